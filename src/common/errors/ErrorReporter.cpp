@@ -1,0 +1,2 @@
+// ErrorReporter: filled in with the halt report.
+#include "common/errors/ErrorReporter.h"

@@ -1,0 +1,22 @@
+// Clock: the local date and time of the system.
+#pragma once
+
+namespace vorlix {
+
+struct LocalDateTime {
+  int year = 1980;
+  int month = 1;
+  int day = 1;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int hundredths = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual LocalDateTime Now() = 0;
+};
+
+}  // namespace vorlix

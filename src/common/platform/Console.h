@@ -1,0 +1,65 @@
+// Console: the text output of a teletype-like console on the screen model.
+// It keeps a window (absolute, inclusive) and the attribute of its output;
+// text is written at the cursor, 7 rings the bell, 13 returns to the
+// window's first column, 10 starts a new line, writing past the window's
+// right edge wraps, and a new line below the window's bottom scrolls it.
+// Cursor positions given to and read from the console are window-relative.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "common/platform/TextScreen.h"
+
+namespace vorlix {
+
+struct WindowRect {
+  int left = 1;
+  int top = 1;
+  int right = 80;
+  int bottom = 25;
+  friend bool operator==(const WindowRect&, const WindowRect&) = default;
+};
+
+class Console {
+ public:
+  explicit Console(TextScreen& screen);
+
+  TextScreen& Screen() { return screen_; }
+  const TextScreen& Screen() const { return screen_; }
+
+  // The attribute of the console's output and clearing.
+  std::uint8_t Attribute() const { return attr_; }
+  void SetAttribute(std::uint8_t attr) { attr_ = attr; }
+  // Foreground 0..15 (16 and above blink), background 0..7.
+  void SetColours(int foreground, int background);
+
+  const WindowRect& Window() const { return window_; }
+  // Sets the window (absolute corners) and puts the cursor at its top-left.
+  // An invalid rectangle is ignored.
+  void SetWindow(int left, int top, int right, int bottom);
+  // Puts a saved window back without moving the cursor.
+  void RestoreWindow(const WindowRect& window);
+  // The whole screen.
+  void FullWindow() { SetWindow(1, 1, TextScreen::Columns, screen_.Rows()); }
+
+  void Write(std::string_view text);
+  void WriteLine(std::string_view text = {});
+  // Blanks the window in the console's attribute; the cursor goes to its top-left.
+  void ClearWindow();
+
+  // Window-relative cursor. A place outside the window is ignored.
+  void MoveCursor(int col, int row);
+  int CursorColumn() const;
+  int CursorRow() const;
+
+ private:
+  void NewLine();
+  void Put(std::uint8_t ch);
+
+  TextScreen& screen_;
+  WindowRect window_;
+  std::uint8_t attr_ = 0x07;
+};
+
+}  // namespace vorlix

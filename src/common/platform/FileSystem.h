@@ -1,0 +1,45 @@
+// FileSystem: the directory search and the deletion of a found file.
+//
+// A search is opened for a mask (an optional directory part and a pattern).
+// It yields the regular, non-hidden files of that directory whose names match
+// the pattern, in byte order of their names. A found file is deleted through
+// the search that found it, relative to the directory opened for the search,
+// and only while it is still the same regular file.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vorlix {
+
+struct FoundFile {
+  std::string name;        // the whole name, as the file system keeps it (bytes)
+  std::uint64_t size = 0;  // in bytes
+  int year = 0;            // local calendar date of the last modification
+  int month = 0;
+  int day = 0;
+  std::uint64_t device = 0;  // identity of the file the search saw
+  std::uint64_t inode = 0;
+};
+
+class DirectorySearch {
+ public:
+  virtual ~DirectorySearch() = default;
+  // The next entry; false when the search is exhausted.
+  virtual bool Next(FoundFile& entry) = 0;
+  // Deletes a file this search returned. Returns 0, or the error code of the
+  // error table (2 gone or changed since the scan, 3 path, 5 refused or
+  // read-only, 19 read-only file system, 31 I/O error, 32 busy).
+  virtual std::uint16_t Delete(const FoundFile& entry) = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Opens a search; nothing when the directory cannot be read.
+  virtual std::unique_ptr<DirectorySearch> Search(std::string_view mask) = 0;
+};
+
+}  // namespace vorlix

@@ -1,0 +1,35 @@
+// ScreenObserver: what a front-end is told about changes to the text screen
+// model. The terminal front-end redraws from the model; the stream front-end
+// turns the console's lines into text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vorlix {
+
+class ScreenObserver {
+ public:
+  virtual ~ScreenObserver() = default;
+  // `count` consecutive cells from (row, col) changed (character and/or
+  // attribute); a run past column 80 continues on the next row.
+  virtual void CellsChanged(int /*row*/, int /*col*/, int /*count*/) {}
+  // The rectangle (absolute, inclusive) was blanked.
+  virtual void RegionCleared(int /*left*/, int /*top*/, int /*right*/, int /*bottom*/) {}
+  // The rectangle's rows moved up by one; its bottom row is now blank.
+  virtual void RegionScrolled(int /*left*/, int /*top*/, int /*right*/, int /*bottom*/) {}
+  // The cursor moved; the model already holds the new place.
+  virtual void CursorMoved(int /*oldRow*/, int /*oldCol*/) {}
+  // The console ended a line (a line feed, or a wrap at the window's edge).
+  virtual void LineEnded() {}
+  virtual void CursorShapeChanged() {}
+  virtual void BellRung() {}
+  // The halt report is about to be drawn; `lines` are its lines as text
+  // (an empty line, "Program halted.", the error line, the text lines, the rule).
+  virtual void HaltReportBegins(const std::vector<std::string>& /*lines*/) {}
+  virtual void HaltReportEnds() {}
+  // The program is ending: everything pending goes out now.
+  virtual void Finish() {}
+};
+
+}  // namespace vorlix

@@ -1,0 +1,105 @@
+// TextScreen: the cell grid, the cursor and the change notifications.
+#include "common/platform/TextScreen.h"
+
+#include <algorithm>
+
+namespace vorlix {
+
+TextScreen::TextScreen(int rows, bool monochrome)
+    : rows_(std::max(rows, 25)),
+      monochrome_(monochrome),
+      cells_(static_cast<std::size_t>(rows_) * Columns),
+      cursorShape_(monochrome ? MonoCursor : ColourCursor) {}
+
+Cell TextScreen::At(int row, int col) const {
+  if (row < 1 || row > rows_ || col < 1 || col > Columns) return Cell{};
+  return cells_[static_cast<std::size_t>(Index(row, col))];
+}
+
+void TextScreen::Put(int row, int col, Cell cell) { WriteRun(row, col, &cell, 1); }
+
+void TextScreen::WriteRun(int row, int col, const Cell* cells, int count) {
+  if (count <= 0 || row < 1 || col < 1 || col > Columns) return;
+  const int start = Index(row, col);
+  const int total = rows_ * Columns;
+  if (start >= total) return;
+  const int n = std::min(count, total - start);
+  std::copy(cells, cells + n, cells_.begin() + start);
+  if (observer_) observer_->CellsChanged(row, col, n);
+}
+
+void TextScreen::SetAttributes(int row, int col, int count, std::uint8_t attr) {
+  if (count <= 0 || row < 1 || col < 1 || col > Columns) return;
+  const int start = Index(row, col);
+  const int total = rows_ * Columns;
+  if (start >= total) return;
+  const int n = std::min(count, total - start);
+  for (int i = 0; i < n; ++i) cells_[static_cast<std::size_t>(start + i)].attr = attr;
+  if (observer_) observer_->CellsChanged(row, col, n);
+}
+
+std::vector<Cell> TextScreen::ReadRun(int row, int col, int count) const {
+  std::vector<Cell> out;
+  if (count <= 0) return out;
+  out.reserve(static_cast<std::size_t>(count));
+  int index = Index(row, col);
+  for (int i = 0; i < count; ++i, ++index) {
+    out.push_back(index >= 0 && index < rows_ * Columns ? cells_[static_cast<std::size_t>(index)]
+                                                        : Cell{});
+  }
+  return out;
+}
+
+void TextScreen::Fill(int left, int top, int right, int bottom, Cell cell) {
+  left = std::max(left, 1);
+  top = std::max(top, 1);
+  right = std::min(right, Columns);
+  bottom = std::min(bottom, rows_);
+  if (left > right || top > bottom) return;
+  for (int r = top; r <= bottom; ++r)
+    for (int c = left; c <= right; ++c) cells_[static_cast<std::size_t>(Index(r, c))] = cell;
+  if (observer_) observer_->RegionCleared(left, top, right, bottom);
+}
+
+void TextScreen::ScrollUp(int left, int top, int right, int bottom, Cell blank) {
+  left = std::max(left, 1);
+  top = std::max(top, 1);
+  right = std::min(right, Columns);
+  bottom = std::min(bottom, rows_);
+  if (left > right || top > bottom) return;
+  for (int r = top; r < bottom; ++r)
+    for (int c = left; c <= right; ++c)
+      cells_[static_cast<std::size_t>(Index(r, c))] = cells_[static_cast<std::size_t>(Index(r + 1, c))];
+  for (int c = left; c <= right; ++c) cells_[static_cast<std::size_t>(Index(bottom, c))] = blank;
+  if (observer_) observer_->RegionScrolled(left, top, right, bottom);
+}
+
+std::string TextScreen::RowText(int row) const {
+  std::string text;
+  for (int c = 1; c <= Columns; ++c) text.push_back(static_cast<char>(At(row, c).ch));
+  return text;
+}
+
+void TextScreen::SetCursor(int row, int col) {
+  const int oldRow = cursorRow_;
+  const int oldCol = cursorCol_;
+  cursorRow_ = std::clamp(row, 1, rows_);
+  cursorCol_ = std::clamp(col, 1, Columns);
+  if (observer_ && (oldRow != cursorRow_ || oldCol != cursorCol_)) observer_->CursorMoved(oldRow, oldCol);
+}
+
+void TextScreen::SetCursorShape(std::uint16_t shape) {
+  if (shape == cursorShape_) return;
+  cursorShape_ = shape;
+  if (observer_) observer_->CursorShapeChanged();
+}
+
+void TextScreen::RingBell() {
+  if (observer_) observer_->BellRung();
+}
+
+void TextScreen::EndLine() {
+  if (observer_) observer_->LineEnded();
+}
+
+}  // namespace vorlix

@@ -1,0 +1,71 @@
+// TextScreen: the model of the text screen. 80 columns by Rows() rows of code
+// page 437 character/attribute cells, a cursor and its shape. Positions are
+// absolute and counted from 1. Every change is reported to the observer (the
+// front-end), which shows the model to the user.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/platform/ScreenObserver.h"
+
+namespace vorlix {
+
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t attr = 0x07;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+class TextScreen {
+ public:
+  static constexpr int Columns = 80;
+  static constexpr std::uint16_t ColourCursor = 0x0607;
+  static constexpr std::uint16_t MonoCursor = 0x0C0D;
+
+  explicit TextScreen(int rows = 25, bool monochrome = false);
+
+  int Rows() const { return rows_; }
+  bool Monochrome() const { return monochrome_; }
+
+  void SetObserver(ScreenObserver* observer) { observer_ = observer; }
+  ScreenObserver* Observer() const { return observer_; }
+
+  // Cell access. A position outside the screen reads as a blank; writes
+  // that run past the last cell are clipped.
+  Cell At(int row, int col) const;
+  void Put(int row, int col, Cell cell);
+  void WriteRun(int row, int col, const Cell* cells, int count);
+  void SetAttributes(int row, int col, int count, std::uint8_t attr);
+  std::vector<Cell> ReadRun(int row, int col, int count) const;
+  void Fill(int left, int top, int right, int bottom, Cell cell);
+  // Moves rows top+1..bottom of the rectangle up by one and blanks its bottom row.
+  void ScrollUp(int left, int top, int right, int bottom, Cell blank);
+
+  // The text of a row (characters only), for tests and the stream front-end.
+  std::string RowText(int row) const;
+
+  int CursorRow() const { return cursorRow_; }
+  int CursorCol() const { return cursorCol_; }
+  void SetCursor(int row, int col);
+
+  std::uint16_t CursorShape() const { return cursorShape_; }
+  void SetCursorShape(std::uint16_t shape);
+
+  void RingBell();
+  void EndLine();
+
+ private:
+  int Index(int row, int col) const { return (row - 1) * Columns + (col - 1); }
+
+  int rows_;
+  bool monochrome_;
+  std::vector<Cell> cells_;
+  int cursorRow_ = 1;
+  int cursorCol_ = 1;
+  std::uint16_t cursorShape_;
+  ScreenObserver* observer_ = nullptr;
+};
+
+}  // namespace vorlix
