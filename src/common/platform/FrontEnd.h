@@ -1,0 +1,22 @@
+// FrontEnd: what shows the screen model to the user. The terminal front-end
+// draws it with escape sequences; the stream front-end writes the console's
+// lines as plain text. Either is told of every model change (ScreenObserver).
+#pragma once
+
+#include "common/platform/ScreenObserver.h"
+
+namespace vorlix {
+
+class FrontEnd : public ScreenObserver {
+ public:
+  // Sends whatever drawing is pending (before a key wait, a pause, the end).
+  virtual void Flush() = 0;
+  // An audible tone: the terminal bell; the stream front-end is silent.
+  virtual void Tone() = 0;
+  // Whether a pause really waits (the stream front-end does not pause).
+  virtual bool Pauses() const = 0;
+  // Leaves the terminal as it was found; safe to call more than once.
+  virtual void Restore() = 0;
+};
+
+}  // namespace vorlix
