@@ -21,7 +21,7 @@ std::string TrimRight(std::string_view text) {
   return std::string(text.substr(0, n));
 }
 
-std::string IntToText(std::int32_t value, std::uint8_t width) {
+std::string IntToText(std::int64_t value, std::uint8_t width) {
   std::string digits = std::to_string(value);
   if (digits.size() < width) digits.insert(0, width - digits.size(), ' ');
   return digits;

@@ -18,8 +18,9 @@ std::string ShortStr(std::string_view text, std::size_t capacity = ShortStrMax);
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
 
-// Decimal text of value, right-aligned in width (0: no blanks added); never cut.
-std::string IntToText(std::int32_t value, std::uint8_t width);
+// Decimal text of value, right-aligned in width (0: no blanks added); never
+// cut. Wide enough for file sizes and byte totals.
+std::string IntToText(std::int64_t value, std::uint8_t width);
 
 // The lenient whole-number conversion: leading blanks and one "+" dropped, the
 // thousands separator ("," when decimalPoint is ".", else ".") and one "$"
