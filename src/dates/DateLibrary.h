@@ -1,0 +1,90 @@
+// The date library (Parts 2.1 and 2.2): date texts in the internal form
+// "MM/DD/YYYY" (or "MM/DD/YY") and the display form of the current
+// DateFormat, the validity test, today's date, the conversion between a date
+// and its Julian day number, and date arithmetic on date texts.
+//
+// Date texts are byte strings. DateSplit, DateValid, DatePlus and DateDiff
+// work on a copy of the first 10 characters of the text they are given;
+// DateZeroFill, DateNormalize and DateToDisplay change the caller's text.
+// All arithmetic is 32-bit with truncating division, as the rules give it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/errors/ErrorReporter.h"
+#include "common/platform/Clock.h"
+
+namespace vorlix {
+
+struct DateParts {
+  std::int16_t year;
+  std::uint8_t month;
+  std::uint8_t day;
+  friend bool operator==(const DateParts&, const DateParts&) = default;
+};
+
+// The Julian day number: 1 January 4713 BC (Julian calendar) is day 0.
+using DayNumber = std::int32_t;
+
+class DateLibrary {
+ public:
+  DateLibrary(Clock& clock, ErrorReporter& errors);
+
+  // True: date texts carry four-digit years; false: two-digit years, read as
+  // years of the current century.
+  bool CenturyDisplay = false;
+  // The date-format code 0..6: 0 month/day/year, 1 year.month.day,
+  // 3 day-month-year, any other day.month.year.
+  std::uint8_t DateFormat = 0;
+
+  // Part 2.1: date text and day numbers.
+  void CenturyOn();
+  static void DateZeroFill(std::string& date);
+  std::int16_t CurrentCentury();
+  void DateNormalize(std::string& date) const;  // display form to internal, in place
+  void DateToDisplay(std::string& date) const;  // internal form to display, in place
+  DateParts DateSplit(std::string_view date);
+  static bool IsLeapYear(std::int16_t year);
+  bool DateValid(std::string_view date);
+  static DayNumber DateToDayNumber(DateParts date);
+  static DateParts DayNumberToDate(DayNumber n);
+  std::string DateToday();
+  void SyncTimerTicks();  // nothing to do on Linux (no firmware tick count)
+
+  // Part 2.2: date arithmetic. A bad argument sets ErrorCode 220 and the
+  // routine's ErrorText and ends the program through ShowErrorAndHalt.
+  std::string DatePlus(std::string_view date, std::int16_t days);
+  std::int32_t DateDiff(std::string_view a, std::string_view b);
+  std::string DateFrom(std::int16_t year, std::int8_t month, std::int8_t day);
+
+ private:
+  Clock& clock_;
+  ErrorReporter& errors_;
+};
+
+// Small text helpers of the date library, shared by its files and tests.
+namespace date_text {
+
+// The length of the texts the library copies a date into: a DateText.
+constexpr std::size_t DateTextMax = 10;
+
+// The first 10 characters of a text (the copy into a DateText).
+std::string DateCopy(std::string_view text);
+
+// Characters first to last of a text, counted from 1 (as Pascal's Copy):
+// what lies beyond the end of the text is left out.
+std::string Chars(std::string_view text, std::size_t first, std::size_t last);
+
+// The platform's whole-number conversion: leading blanks skipped, then an
+// optional sign and digits making up the whole rest of the text; 0 for any
+// other text and for a number outside the signed 32-bit range.
+std::int32_t WholeNumber(std::string_view text);
+
+// IntToText(value, width) with every blank turned into "0".
+std::string ZeroPadded(std::int32_t value, std::uint8_t width);
+
+}  // namespace date_text
+
+}  // namespace vorlix
