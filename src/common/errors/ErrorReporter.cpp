@@ -1,11 +1,53 @@
-// ErrorReporter: stores the error and ends the program. The halt report is
-// drawn by ShowErrorAndHalt.
+// ErrorReporter: stores the error and ends the program with the halt report,
+// a box at the top of the screen in yellow on black:
+//
+//   row 1            blank
+//   row 2            Program halted.
+//   row 3            Error # nnn (message)
+//   rows 4..         the error text, one row per line
+//   row lines + 4    80 minus signs
+//   row lines + 5    blank
+//
+// where `lines` is 1 + the number of line feeds in the text. Everything is
+// written through the console, so a line longer than 80 characters wraps
+// inside the box and may scroll it.
 #include "common/errors/ErrorReporter.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "common/ProgramEnd.h"
+#include "common/errors/ErrorMessages.h"
 #include "common/text/TextHelpers.h"
 
 namespace vorlix {
+namespace {
+
+constexpr std::uint8_t kReportAttribute = 0x0E;  // yellow on black
+constexpr std::size_t kRuleWidth = 80;
+
+// The text of one line of the report as a teletype shows it: a carriage
+// return goes back to the line's start and what follows overwrites it.
+std::string TeletypeLine(std::string_view raw) {
+  std::string line;
+  std::size_t column = 0;
+  for (char c : raw) {
+    if (c == '\r') {
+      column = 0;
+      continue;
+    }
+    if (c == '\a') continue;
+    if (column < line.size()) {
+      line[column] = c;
+    } else {
+      line.push_back(c);
+    }
+    ++column;
+  }
+  return line;
+}
+
+}  // namespace
 
 void ErrorReporter::ReportError(std::uint16_t code, std::string_view text) {
   ErrorCode = code;
@@ -15,6 +57,51 @@ void ErrorReporter::ReportError(std::uint16_t code, std::string_view text) {
 
 void ErrorReporter::ShowErrorAndHalt() {
   if (ErrorCode == 0) return;
+  // The date library assigns ErrorText itself; hold it to the same limit.
+  ErrorText = ShortStr(ErrorText);
+
+  const std::string errorLine = "Error # " + IntToText(ErrorCode, 3) + " (" + ErrorMessage(ErrorCode) + ")";
+  const std::string rule(kRuleWidth, '-');
+  const int lines = 1 + static_cast<int>(std::count(ErrorText.begin(), ErrorText.end(), '\n'));
+
+  // The bell and a line end, wherever the cursor stands.
+  console_.WriteLine("\a");
+
+  ScreenObserver* observer = console_.Screen().Observer();
+  if (observer != nullptr) {
+    std::vector<std::string> reportLines{"", "Program halted.", errorLine};
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t feed = ErrorText.find('\n', start);
+      reportLines.push_back(TeletypeLine(std::string_view(ErrorText).substr(
+          start, feed == std::string::npos ? std::string::npos : feed - start)));
+      if (feed == std::string::npos) break;
+      start = feed + 1;
+    }
+    reportLines.push_back(rule);
+    observer->HaltReportBegins(reportLines);
+  }
+
+  // The box. A text with more line feeds than the screen has room for is
+  // held to the screen rather than drawn in whatever window was current.
+  const int screenRows = console_.Screen().Rows();
+  const int boxBottom = std::min(lines + 5, screenRows);
+  console_.SetWindow(1, 1, TextScreen::Columns, boxBottom);
+  console_.SetAttribute(kReportAttribute);
+  console_.ClearWindow();
+
+  console_.WriteLine();
+  console_.WriteLine("Program halted.");
+  console_.WriteLine(errorLine);
+  console_.WriteLine(ErrorText);
+  console_.Write(rule);
+
+  // Back to the whole screen, the cursor under the box, so that whatever
+  // follows the program comes under the report.
+  console_.FullWindow();
+  console_.MoveCursor(1, std::min(lines + 6, screenRows));
+
+  if (observer != nullptr) observer->HaltReportEnds();
   throw ProgramEnd{ErrorCode & 0xFF};
 }
 
