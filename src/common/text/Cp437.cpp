@@ -81,40 +81,60 @@ int UnicodeToCp437(char32_t cp) {
 
 std::string Utf8ToCp437(std::string_view s) {
   std::string out;
+  out.reserve(s.size());
   std::size_t i = 0;
   while (i < s.size()) {
     const auto b = static_cast<unsigned char>(s[i]);
-    char32_t cp = 0;
-    std::size_t len = 0;
     if (b < 0x80) {
-      cp = b;
-      len = 1;
-    } else if ((b & 0xE0) == 0xC0) {
-      cp = b & 0x1F;
-      len = 2;
-    } else if ((b & 0xF0) == 0xE0) {
-      cp = b & 0x0F;
-      len = 3;
-    } else if ((b & 0xF8) == 0xF0) {
-      cp = b & 0x07;
-      len = 4;
-    } else {
-      out.push_back('?');
+      out.push_back(static_cast<char>(b));
       ++i;
       continue;
     }
-    bool ok = i + len <= s.size();
+    // The length of the sequence and the range of its second byte, which
+    // rules out overlong forms, surrogates and code points past U+10FFFF.
+    std::size_t len = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    char32_t cp = 0;
+    if (b >= 0xC2 && b <= 0xDF) {
+      len = 2;
+      cp = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      len = 3;
+      cp = b & 0x0F;
+      if (b == 0xE0) low = 0xA0;
+      if (b == 0xED) high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      len = 4;
+      cp = b & 0x07;
+      if (b == 0xF0) low = 0x90;
+      if (b == 0xF4) high = 0x8F;
+    }
+    // An invalid sequence gives one "?" for its lead byte and the
+    // continuation bytes that were valid so far.
+    std::size_t used = 1;
+    bool ok = len != 0;
     for (std::size_t k = 1; ok && k < len; ++k) {
+      if (i + k >= s.size()) {
+        ok = false;
+        break;
+      }
       const auto c = static_cast<unsigned char>(s[i + k]);
-      if ((c & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (c & 0x3F);
+      const unsigned char lo = k == 1 ? low : 0x80;
+      const unsigned char hi = k == 1 ? high : 0xBF;
+      if (c < lo || c > hi) {
+        ok = false;
+        break;
+      }
+      cp = (cp << 6) | (c & 0x3F);
+      ++used;
     }
     if (!ok) {
       out.push_back('?');
-      ++i;
+      i += used;
       continue;
     }
-    const int code = cp < 0x80 ? static_cast<int>(cp) : UnicodeToCp437(cp);
+    const int code = UnicodeToCp437(cp);
     out.push_back(code < 0 ? '?' : static_cast<char>(code));
     i += len;
   }
