@@ -1,4 +1,4 @@
-// Date arithmetic (Part 2.2): a date moved by a number of days, the days
+// Date arithmetic: a date moved by a number of days, the days
 // between two dates and a date built from year, month and day. A bad argument
 // is reported as error 220 with the routine's own text.
 #include <string>

@@ -39,7 +39,7 @@ class DateLibrary {
   // 3 day-month-year, any other day.month.year.
   std::uint8_t DateFormat = 0;
 
-  // Part 2.1: date text and day numbers.
+  // Date text and day numbers.
   void CenturyOn();
   static void DateZeroFill(std::string& date);
   std::int16_t CurrentCentury();
@@ -53,7 +53,7 @@ class DateLibrary {
   std::string DateToday();
   void SyncTimerTicks();  // nothing to do on Linux (no firmware tick count)
 
-  // Part 2.2: date arithmetic. A bad argument sets ErrorCode 220 and the
+  // Date arithmetic. A bad argument sets ErrorCode 220 and the
   // routine's ErrorText and ends the program through ShowErrorAndHalt.
   std::string DatePlus(std::string_view date, std::int16_t days);
   std::int32_t DateDiff(std::string_view a, std::string_view b);
@@ -73,7 +73,7 @@ constexpr std::size_t DateTextMax = 10;
 // The first 10 characters of a text (the copy into a DateText).
 std::string DateCopy(std::string_view text);
 
-// Characters first to last of a text, counted from 1 (as Pascal's Copy):
+// Characters first to last of a text, counted from 1:
 // what lies beyond the end of the text is left out.
 std::string Chars(std::string_view text, std::size_t first, std::size_t last);
 

@@ -1,4 +1,4 @@
-// Date text (Part 2.1): the settings, blanks to zeros, the current century,
+// Date text: the settings, blanks to zeros, the current century,
 // the conversions between display and internal form, splitting, the validity
 // test, today's date and the library's start-up.
 #include <algorithm>

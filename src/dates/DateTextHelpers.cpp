@@ -1,5 +1,5 @@
 // The small text helpers of the date library: the copy into a DateText,
-// Pascal-style character ranges and the whole-number conversion.
+// Character ranges counted from 1 and the whole-number conversion.
 #include <algorithm>
 #include <limits>
 

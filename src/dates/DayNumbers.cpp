@@ -1,4 +1,4 @@
-// Day numbers (Part 2.1): the leap-year rule and the conversions between a
+// Day numbers: the leap-year rule and the conversions between a
 // date and its Julian day number, Julian calendar before 15 October 1582 and
 // Gregorian (with one leap day dropped every 4000 years) from then on.
 #include "dates/DateLibrary.h"

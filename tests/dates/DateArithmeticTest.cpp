@@ -1,4 +1,4 @@
-// Date arithmetic (Part 2.2): DatePlus, DateDiff and DateFrom, their results
+// Date arithmetic: DatePlus, DateDiff and DateFrom, their results
 // in the display form, and the exact texts of their error 220.
 #include <random>
 #include <string>

@@ -1,4 +1,4 @@
-// Date text (Part 2.1): zero fill, current century, display and internal
+// Date text: zero fill, current century, display and internal
 // forms in every DateFormat, splitting, the validity test and today's date.
 #include <string>
 #include <vector>

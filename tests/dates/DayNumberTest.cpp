@@ -1,4 +1,4 @@
-// Day numbers (Part 2.1): the leap-year rule, the Julian day number of a date
+// Day numbers: the leap-year rule, the Julian day number of a date
 // in the Julian and the Gregorian calendar (with the 4000-year rule), the way
 // back, and the exhaustive round trip from 15 October 1582 to 31 December 9999.
 #include <gtest/gtest.h>
