@@ -1,0 +1,34 @@
+// Cursor shapes for overwrite and insert mode, and the video start-up that
+// chooses them for the adapter in use.
+#include "screen/ScreenLibrary.h"
+
+namespace vorlix {
+
+void ScreenLibrary::SetCursorShape() { SetCursorType(SGInsert ? InsertCursor : NormalCursor); }
+
+void ScreenLibrary::SetCursorType(std::uint16_t shape) { console_.Screen().SetCursorShape(shape); }
+
+std::uint16_t ScreenLibrary::ReadCursorType() const {
+  const TextScreen& screen = console_.Screen();
+  const std::uint16_t shape = screen.CursorShape();
+  // A monochrome adapter whose shape still reads as the colour default has
+  // the monochrome underline in force.
+  if (screen.Monochrome() && shape == 0x0607) return 0x0C0D;
+  return shape;
+}
+
+void ScreenLibrary::VideoStartup() {
+  if (console_.Screen().Monochrome()) {
+    NormalCursor = 0x0C0D;
+    InsertCursor = 0x070D;
+  } else {
+    NormalCursor = 0x0607;
+    InsertCursor = 0x0407;
+  }
+  // The model has neither a snow-prone adapter nor a multitasker's buffer.
+  SnowCheck = false;
+  ShadowBuffer = false;
+  StartupCursor = ReadCursorType();
+}
+
+}  // namespace vorlix
