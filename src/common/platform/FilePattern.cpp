@@ -1,0 +1,79 @@
+// FilePattern: mask splitting and the name pattern. The matcher keeps the
+// position after the last "*" and retries from one character further on a
+// mismatch, so it never backtracks more than linearly per star.
+#include "common/platform/FilePattern.h"
+
+#include <cstddef>
+
+namespace vorlix {
+namespace {
+
+char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The length of the character that starts at `at`: a whole UTF-8 sequence
+// when the bytes form one, else a single byte.
+std::size_t CharLength(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  std::size_t length = 1;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+  }
+  if (at + length > text.size()) return 1;
+  for (std::size_t i = 1; i < length; ++i)
+    if (!IsContinuation(static_cast<unsigned char>(text[at + i]))) return 1;
+  return length;
+}
+
+}  // namespace
+
+MaskParts SplitMask(std::string_view mask) {
+  const std::size_t slash = mask.rfind('/');
+  if (slash == std::string_view::npos) return MaskParts{".", std::string(mask)};
+  std::string_view directory = mask.substr(0, slash);
+  while (!directory.empty() && directory.back() == '/') directory.remove_suffix(1);
+  return MaskParts{directory.empty() ? "/" : std::string(directory), std::string(mask.substr(slash + 1))};
+}
+
+bool NameMatches(std::string_view pattern, std::string_view name) {
+  if (pattern == "*.*") return true;
+  constexpr std::size_t kNoStar = std::string_view::npos;
+  std::size_t p = 0;
+  std::size_t n = 0;
+  std::size_t starPattern = kNoStar;  // the pattern position after the last "*"
+  std::size_t starName = 0;           // where the run of that "*" ends now
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starPattern = ++p;
+      starName = n;
+    } else if (p < pattern.size() && pattern[p] == '?') {
+      ++p;
+      n += CharLength(name, n);
+    } else if (p < pattern.size() && FoldCase(pattern[p]) == FoldCase(name[n])) {
+      ++p;
+      ++n;
+    } else if (starPattern != kNoStar) {
+      // Let the last "*" take one more character and try again after it.
+      starName += CharLength(name, starName);
+      n = starName;
+      p = starPattern;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+bool IsHiddenName(std::string_view name) { return !name.empty() && name.front() == '.'; }
+
+bool IsListedName(std::string_view pattern, std::string_view name) {
+  return !IsHiddenName(name) && NameMatches(pattern, name);
+}
+
+}  // namespace vorlix

@@ -1,0 +1,26 @@
+// LinuxFileSystem: the directory search and deletion on the real file system.
+//
+// A search opens the mask's directory once and keeps that descriptor for its
+// whole life: the listing and every deletion act on it, so a directory that
+// is renamed or replaced after the scan starts is never looked up again.
+// The matching regular files are read in full when the search opens and
+// handed out in byte order of their names.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "common/platform/FileSystem.h"
+
+namespace vorlix {
+
+class LinuxFileSystem : public FileSystem {
+ public:
+  std::unique_ptr<DirectorySearch> Search(std::string_view mask) override;
+};
+
+// The error-table code for an errno value of a failed deletion.
+std::uint16_t DeletionErrorCode(int error);
+
+}  // namespace vorlix

@@ -1,0 +1,69 @@
+// The mask split and the name pattern shared by both file systems.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/platform/FilePattern.h"
+
+namespace vorlix {
+namespace {
+
+TEST(FilePattern, SplitsTheMaskAtItsLastSlash) {
+  struct Case {
+    std::string mask, directory, pattern;
+  };
+  const std::vector<Case> cases = {
+      {"*.tmp", ".", "*.tmp"},          {"sub/*.tmp", "sub", "*.tmp"}, {"a/b/c?", "a/b", "c?"},
+      {"/tmp/*.*", "/tmp", "*.*"},      {"/x.tmp", "/", "x.tmp"},      {"//x", "/", "x"},
+      {"sub//*.tmp", "sub", "*.tmp"},   {"sub/", "sub", ""},           {"", ".", ""},
+      {"../up/*", "../up", "*"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask);
+    const MaskParts parts = SplitMask(c.mask);
+    EXPECT_EQ(parts.directory, c.directory);
+    EXPECT_EQ(parts.pattern, c.pattern);
+  }
+}
+
+TEST(FilePattern, MatchesNames) {
+  struct Case {
+    std::string pattern, name;
+    bool matches;
+  };
+  const std::vector<Case> cases = {
+      // Letters in either case.
+      {"*.tmp", "A.TMP", true}, {"*.TMP", "a.tmp", true}, {"ReadMe", "rEADmE", true}, {"*.tmp", "a.tmq", false},
+      // "*": any run, the empty one included; several stars.
+      {"*", "anything", true}, {"a*", "a", true}, {"*x*y*", "axxbyc", true}, {"*x*y*", "ayx", false},
+      {"*.tmp", "a.tmp.bak", false}, {"*a*a", "aaaa", true}, {"**", "z", true}, {"*", "", true},
+      // "?": exactly one character, a UTF-8 sequence counting as one.
+      {"?.tmp", "a.tmp", true}, {"?.tmp", "ab.tmp", false}, {"?.tmp", ".tmp", false},
+      {"?.txt", "\xC3\xA9.txt", true}, {"??.txt", "\xC3\xA9.txt", false}, {"*?", "\xC3\xA9", true},
+      {"?", "\xFF", true}, {"??", "\xC3", false},
+      // "*.*" matches every name; otherwise a dot is a literal dot.
+      {"*.*", "README", true}, {"*.*", "a.b.c", true}, {"*.?", "README", false}, {"a.b", "axb", false},
+      {"a?b", "a.b", true}, {"*.", "name", false}, {"*.", "name.", true},
+      // No other character is special.
+      {"[a].tmp", "a.tmp", false}, {"[a].tmp", "[A].TMP", true}, {"\\*", "x", false},
+      // Only ASCII letters fold.
+      {"\xC3\xA9", "\xC3\x89", false}, {"", "", true}, {"", "a", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern + " / " + c.name);
+    EXPECT_EQ(NameMatches(c.pattern, c.name), c.matches);
+  }
+}
+
+TEST(FilePattern, HiddenNamesAreNeverListed) {
+  EXPECT_TRUE(IsHiddenName(".profile"));
+  EXPECT_FALSE(IsHiddenName("a.profile"));
+  EXPECT_FALSE(IsListedName("*", ".profile"));
+  EXPECT_FALSE(IsListedName(".*", ".profile"));
+  EXPECT_FALSE(IsListedName("*.*", ".a.b"));
+  EXPECT_TRUE(IsListedName("*.tmp", "x.tmp"));
+}
+
+}  // namespace
+}  // namespace vorlix

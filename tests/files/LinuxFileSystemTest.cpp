@@ -1,0 +1,302 @@
+// The directory search and deletion on real temporary directories: which
+// entries are listed and how, and that a deletion acts only on the file the
+// scan saw, in the directory it searched.
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/platform/linux/LinuxFileSystem.h"
+#include "files/TempDirectory.h"
+
+namespace vorlix {
+namespace {
+
+std::vector<std::string> Names(DirectorySearch& search) {
+  std::vector<std::string> names;
+  FoundFile entry;
+  while (search.Next(entry)) names.push_back(entry.name);
+  return names;
+}
+
+std::optional<FoundFile> Find(FileSystem& fileSystem, const std::string& mask) {
+  auto search = fileSystem.Search(mask);
+  if (!search) return std::nullopt;
+  FoundFile entry;
+  if (!search->Next(entry)) return std::nullopt;
+  return entry;
+}
+
+class LinuxFileSystemTest : public ::testing::Test {
+ protected:
+  // Searches for one file by its exact name and keeps the search open.
+  FoundFile Scan(const std::string& mask) {
+    search = fileSystem.Search(mask);
+    FoundFile entry;
+    EXPECT_TRUE(search && search->Next(entry)) << mask;
+    return entry;
+  }
+
+  TempDirectory dir;
+  LinuxFileSystem fileSystem;
+  std::unique_ptr<DirectorySearch> search;
+};
+
+TEST_F(LinuxFileSystemTest, MasksListMatchingNamesInByteOrder) {
+  for (const char* name : {"A.TMP", "b.tmp", "c.Tmp", "ab.tmp", "README", "x.tar.gz", "a.b", "axb", "tmp",
+                           "\xC3\xA9.tmp", ".h.tmp", ".profile"})
+    WriteFile(dir / name);
+  struct Case {
+    std::string pattern;
+    std::vector<std::string> names;
+  };
+  const std::string e = "\xC3\xA9.tmp";
+  const std::vector<Case> cases = {
+      {"*.tmp", {"A.TMP", "ab.tmp", "b.tmp", "c.Tmp", e}},
+      {"*.TMP", {"A.TMP", "ab.tmp", "b.tmp", "c.Tmp", e}},
+      {"?.tmp", {"A.TMP", "b.tmp", "c.Tmp", e}},
+      {"*", {"A.TMP", "README", "a.b", "ab.tmp", "axb", "b.tmp", "c.Tmp", "tmp", "x.tar.gz", e}},
+      {"*.*", {"A.TMP", "README", "a.b", "ab.tmp", "axb", "b.tmp", "c.Tmp", "tmp", "x.tar.gz", e}},
+      {"a.b", {"a.b"}},
+      {"a?b", {"a.b", "axb"}},
+      {"*.?", {"a.b"}},
+      {"*.gz", {"x.tar.gz"}},
+      {"readme", {"README"}},
+      {".*", {}},
+      {"*.tar", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    auto found = fileSystem.Search(dir / c.pattern);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(Names(*found), c.names);
+  }
+}
+
+TEST_F(LinuxFileSystemTest, OnlyRegularFilesAreListed) {
+  WriteFile(dir / "real.tmp");
+  ASSERT_EQ(::symlink("real.tmp", (dir / "link.tmp").c_str()), 0);
+  ASSERT_EQ(::symlink("missing", (dir / "dangling.tmp").c_str()), 0);
+  ASSERT_EQ(::mkdir((dir / "dir.tmp").c_str(), 0755), 0);
+  ASSERT_EQ(::mkfifo((dir / "fifo.tmp").c_str(), 0644), 0);
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = dir / "sock.tmp";
+  std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+  auto found = fileSystem.Search(dir / "*.tmp");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(Names(*found), std::vector<std::string>{"real.tmp"});
+  ::close(sock);
+
+  // The link cannot be deleted in place of its target: the search never
+  // listed it.
+  FoundFile viaLink = *Find(fileSystem, dir / "real.tmp");
+  viaLink.name = "link.tmp";
+  EXPECT_EQ(found->Delete(viaLink), 2);
+  EXPECT_TRUE(EntryExists(dir / "link.tmp"));
+  EXPECT_TRUE(EntryExists(dir / "real.tmp"));
+}
+
+TEST_F(LinuxFileSystemTest, EntryCarriesLocalDateSizeAndWholeName) {
+  // 20:00 UTC on 7 March 1993 is already 8 March ten hours east of UTC.
+  const char* oldTz = std::getenv("TZ");
+  const std::optional<std::string> savedTz = oldTz ? std::optional<std::string>(oldTz) : std::nullopt;
+  ::setenv("TZ", "XYZ-10", 1);
+  ::tzset();
+
+  const std::string longName = std::string(251, 'n') + ".tmp";
+  WriteFile(dir / longName, "12345");
+  std::tm utc{};
+  utc.tm_year = 93;
+  utc.tm_mon = 2;
+  utc.tm_mday = 7;
+  utc.tm_hour = 20;
+  const timespec times[2] = {{::timegm(&utc), 0}, {::timegm(&utc), 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (dir / longName).c_str(), times, 0), 0);
+
+  const std::optional<FoundFile> entry = Find(fileSystem, dir / "n*");
+
+  if (savedTz) {
+    ::setenv("TZ", savedTz->c_str(), 1);
+  } else {
+    ::unsetenv("TZ");
+  }
+  ::tzset();
+
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->name, longName);
+  EXPECT_EQ(entry->size, 5u);
+  EXPECT_EQ(entry->year, 1993);
+  EXPECT_EQ(entry->month, 3);
+  EXPECT_EQ(entry->day, 8);
+}
+
+TEST_F(LinuxFileSystemTest, SizesAreSixtyFourBit) {
+  const std::uint64_t size = (5ull << 30) + 3;  // sparse: takes no space
+  const int fd = ::open((dir / "big.dat").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(size)), 0);
+  ::close(fd);
+  const std::optional<FoundFile> entry = Find(fileSystem, dir / "*.dat");
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->size, size);
+}
+
+TEST_F(LinuxFileSystemTest, DirectoriesThatCannotBeOpenedGiveNoSearch) {
+  WriteFile(dir / "file.txt");
+  for (const std::string& mask : {dir / "missing/*.tmp", dir / "file.txt/*", std::string("no-such-dir-here/*")}) {
+    SCOPED_TRACE(mask);
+    EXPECT_EQ(fileSystem.Search(mask), nullptr);
+  }
+}
+
+TEST_F(LinuxFileSystemTest, DeletesAWritableFile) {
+  WriteFile(dir / "a.tmp");
+  const FoundFile entry = Scan(dir / "a.tmp");
+  EXPECT_EQ(search->Delete(entry), 0);
+  EXPECT_FALSE(EntryExists(dir / "a.tmp"));
+  // A second attempt finds it gone.
+  EXPECT_EQ(search->Delete(entry), 2);
+}
+
+TEST_F(LinuxFileSystemTest, ReadOnlyFileIsRefusedAndKept) {
+  // Tests may run as root, which the kernel would let delete it.
+  WriteFile(dir / "ro.tmp");
+  ASSERT_EQ(::chmod((dir / "ro.tmp").c_str(), 0444), 0);
+  const FoundFile entry = Scan(dir / "ro.tmp");
+  EXPECT_EQ(search->Delete(entry), 5);
+  EXPECT_TRUE(EntryExists(dir / "ro.tmp"));
+}
+
+TEST_F(LinuxFileSystemTest, FileChangedBehindTheScanCountsAsGone) {
+  struct Case {
+    const char* what;
+    std::function<void(const TempDirectory&)> change;
+    const char* leftContent;  // what stays at the name; nullptr: nothing
+  };
+  const std::vector<Case> cases = {
+      {"removed", [](const TempDirectory& d) { ::unlink((d / "a.tmp").c_str()); }, nullptr},
+      {"replaced by another file",
+       [](const TempDirectory& d) {
+         WriteFile(d / "new", "new");
+         ::rename((d / "new").c_str(), (d / "a.tmp").c_str());
+       },
+       "new"},
+      {"replaced by a link to itself",
+       [](const TempDirectory& d) {
+         ::rename((d / "a.tmp").c_str(), (d / "moved").c_str());
+         ::symlink("moved", (d / "a.tmp").c_str());
+       },
+       "old"},
+      {"replaced by a directory",
+       [](const TempDirectory& d) {
+         ::unlink((d / "a.tmp").c_str());
+         ::mkdir((d / "a.tmp").c_str(), 0755);
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDirectory d;
+    WriteFile(d / "a.tmp", "old");
+    auto found = fileSystem.Search(d / "*.tmp");
+    ASSERT_TRUE(found);
+    FoundFile entry;
+    ASSERT_TRUE(found->Next(entry));
+    c.change(d);
+    EXPECT_EQ(found->Delete(entry), 2);
+    if (c.leftContent != nullptr) {
+      EXPECT_EQ(ReadFile(d / "a.tmp"), c.leftContent);
+    }
+    // The original, where it was moved to, is kept too.
+    if (EntryExists(d / "moved")) {
+      EXPECT_EQ(ReadFile(d / "moved"), "old");
+    }
+  }
+}
+
+TEST_F(LinuxFileSystemTest, RefusesNamesTheSearchDidNotList) {
+  ASSERT_EQ(::mkdir((dir / "sub").c_str(), 0755), 0);
+  WriteFile(dir / "sub/a.tmp");
+  WriteFile(dir / "sub/keep.txt");
+  const FoundFile entry = Scan(dir / "sub/*.tmp");
+  const FoundFile other = *Find(fileSystem, dir / "sub/keep.txt");
+
+  FoundFile withSlash = entry;
+  withSlash.name = "../sub/a.tmp";
+  FoundFile wrongIdentity = entry;
+  wrongIdentity.inode += 1;
+  for (const FoundFile& bad : {withSlash, other, wrongIdentity}) {
+    SCOPED_TRACE(bad.name);
+    EXPECT_EQ(search->Delete(bad), 2);
+  }
+  EXPECT_TRUE(EntryExists(dir / "sub/a.tmp"));
+  EXPECT_TRUE(EntryExists(dir / "sub/keep.txt"));
+}
+
+TEST_F(LinuxFileSystemTest, DeletesInTheMasksDirectoryNotTheCurrentOne) {
+  for (const bool absolute : {false, true}) {
+    SCOPED_TRACE(absolute ? "absolute" : "relative");
+    TempDirectory d;
+    ASSERT_EQ(::mkdir((d / "sub").c_str(), 0755), 0);
+    WriteFile(d / "sub/a.tmp");
+    WriteFile(d / "a.tmp");
+    CurrentDirectory here(d.Path());
+    auto found = fileSystem.Search(absolute ? d / "sub/*.tmp" : "sub/*.tmp");
+    ASSERT_TRUE(found);
+    FoundFile entry;
+    ASSERT_TRUE(found->Next(entry));
+    EXPECT_EQ(entry.name, "a.tmp");
+    EXPECT_EQ(found->Delete(entry), 0);
+    EXPECT_FALSE(EntryExists(d / "sub/a.tmp"));
+    EXPECT_TRUE(EntryExists(d / "a.tmp"));
+  }
+}
+
+TEST_F(LinuxFileSystemTest, DeletionKeepsToTheDirectoryOpenedForTheScan) {
+  // The searched directory is moved away and another takes its name: the
+  // deletion still acts on the directory the scan read.
+  ASSERT_EQ(::mkdir((dir / "sub").c_str(), 0755), 0);
+  WriteFile(dir / "sub/a.tmp");
+  const FoundFile entry = Scan(dir / "sub/*.tmp");
+  ASSERT_EQ(::rename((dir / "sub").c_str(), (dir / "moved").c_str()), 0);
+  ASSERT_EQ(::mkdir((dir / "sub").c_str(), 0755), 0);
+  WriteFile(dir / "sub/a.tmp");
+  EXPECT_EQ(search->Delete(entry), 0);
+  EXPECT_FALSE(EntryExists(dir / "moved/a.tmp"));
+  EXPECT_TRUE(EntryExists(dir / "sub/a.tmp"));
+}
+
+TEST(LinuxDeletionErrors, MapToTheErrorTable) {
+  struct Case {
+    int error;
+    std::uint16_t code;
+  };
+  const std::vector<Case> cases = {
+      {ENOENT, 2}, {ENOTDIR, 3}, {EACCES, 5}, {EPERM, 5}, {EISDIR, 5}, {ETXTBSY, 5},
+      {EROFS, 19}, {EBUSY, 32},  {EIO, 31},   {ENOMEM, 8}, {EINVAL, 31},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    EXPECT_EQ(DeletionErrorCode(c.error), c.code);
+  }
+}
+
+}  // namespace
+}  // namespace vorlix

@@ -1,2 +1,0 @@
-// Test support library; the harness pieces live beside this file.
-namespace vorlix::testsupport {}
