@@ -1,0 +1,74 @@
+// MemoryFileSystem: directories of files held in memory, for tests of the
+// layers above the platform. It lists and deletes by the same rules as the
+// real file system (the same pattern, hidden names, byte order of names,
+// regular files only, the same codes) and has hooks for tests: a search that
+// fails, a file removed or replaced behind the scan's back, deletions that
+// fail with a given code, and the record of every deletion.
+//
+// Directories are keyed by the directory part of the mask as written ("."
+// for a mask without one). A search refers to its file system, which must
+// outlive it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/platform/FileSystem.h"
+
+namespace vorlix {
+
+struct MemoryFile {
+  std::string name;
+  std::uint64_t size = 0;
+  int year = 1994;
+  int month = 1;
+  int day = 1;
+  bool readOnly = false;  // never deleted: code 5
+  bool regular = true;    // false: a directory, link, pipe or device, never listed
+};
+
+class MemoryFileSystem : public FileSystem {
+ public:
+  static constexpr std::uint64_t Device = 1;
+
+  // Adds a directory (nothing when it exists).
+  void AddDirectory(std::string_view directory);
+  // Adds a file to a directory (created when missing). A file of the same
+  // name is replaced by this one, which is a different file (new inode).
+  void AddFile(std::string_view directory, MemoryFile file);
+  // Removes a file, as another process would; false when there was none.
+  bool RemoveFile(std::string_view directory, std::string_view name);
+  bool Exists(std::string_view directory, std::string_view name) const;
+
+  std::unique_ptr<DirectorySearch> Search(std::string_view mask) override;
+
+  // Every Search gives nothing, as for a directory that cannot be read.
+  bool FailSearch = false;
+  // A deletion of a file of this name returns the code instead (not deleted).
+  std::map<std::string, std::uint16_t> DeleteFailures;
+  // Runs at the start of every Delete, before the re-check: a test removes or
+  // replaces the file here to act behind the scan's back.
+  std::function<void(const FoundFile&)> BeforeDelete;
+  // "directory/name" of every deleted file, in order.
+  std::vector<std::string> Deleted;
+
+ private:
+  friend class MemoryDirectorySearch;
+  struct StoredFile {
+    MemoryFile file;
+    std::uint64_t inode;
+  };
+  using Directory = std::map<std::string, StoredFile>;  // byte order of names
+
+  std::uint16_t DeleteFile(const std::string& directory, const FoundFile& entry);
+
+  std::map<std::string, Directory> directories_;
+  std::uint64_t nextInode_ = 1;
+};
+
+}  // namespace vorlix

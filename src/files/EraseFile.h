@@ -1,0 +1,16 @@
+// EraseFile: the one routine through which the program deletes a file.
+#pragma once
+
+#include "common/errors/ErrorReporter.h"
+#include "common/platform/FileSystem.h"
+
+namespace vorlix {
+
+// Deletes a file that `search` found, through that search (so it acts on the
+// file in the searched directory). Sets errors.ErrorCode to the result, 0
+// when deleted. A refused deletion is reported as "Error erasing " and the
+// name (shown in code page 437), which ends the program: the function returns
+// only when the file was deleted.
+void EraseFile(DirectorySearch& search, const FoundFile& file, ErrorReporter& errors);
+
+}  // namespace vorlix
