@@ -1,0 +1,166 @@
+// The start of the purge utility: its defaults, the choice of mode by the
+// parameter count, the checks of the command line with their screens, and the
+// warning with its confirmation before an automatic run.
+#include <string>
+
+#include "common/ProgramEnd.h"
+#include "common/text/Cp437.h"
+#include "common/text/TextHelpers.h"
+#include "purge/PurgeProgram.h"
+
+namespace vorlix {
+
+void PurgeProgram::End(int status) { throw ProgramEnd{status}; }
+
+void PurgeProgram::WriteLines(std::initializer_list<std::string_view> lines) {
+  for (std::string_view line : lines) rt_.console.WriteLine(line);
+}
+
+void PurgeProgram::Main(const Parameters& parameters) {
+  rt_.dates.CenturyOn();
+  rt_.dates.DateFormat = 0;
+  MatchesFound = 0;
+  FilesErased = 0;
+  FileMask = "*.*" + std::string(9, ' ');
+  SearchDate = rt_.dates.DateToday();
+  ProcessFlag = "M";
+  CutoffIsDate = false;
+
+  if (parameters.size() == 3) {
+    CommandLineMode(parameters);
+  } else if (parameters.empty()) {
+    // The entry form is not part of this build yet: say so instead of
+    // purging anything.
+    rt_.console.WriteLine("The entry form is not available in this version; use: vorlix MASK DATE-OR-DAYS FLAG");
+    End(1);
+  } else {
+    UsageScreen();
+  }
+}
+
+bool PurgeProgram::LaidOutAsDate(std::string_view t) {
+  if (t.size() != 10) return false;
+  auto digit = [&](std::size_t i) { return t[i] >= '0' && t[i] <= '9'; };
+  const char sep = t[2];
+  if (sep != '/' && sep != '.' && sep != '-') return false;
+  if (t[5] != sep) return false;
+  for (std::size_t i : {0u, 1u, 3u, 4u, 6u, 7u, 8u, 9u})
+    if (!digit(i)) return false;
+  return true;
+}
+
+void PurgeProgram::CommandLineMode(const Parameters& parameters) {
+  const std::string& p2 = parameters[1];
+  const std::string& p3 = parameters[2];
+  FileMask = parameters[0];
+  ProcessFlag = p3;
+  AskEachFile = (p3 != "A");
+
+  if (rt_.dates.DateValid(p2) && p2.size() >= 10) {
+    // Anything but MM/DD/YYYY would give a key that is not the date shown
+    // in the warning (a longer year, a short field): refused.
+    if (!LaidOutAsDate(p2)) DateFormatError();
+    SearchDate = p2.substr(6, 4) + p2.substr(0, 2) + p2.substr(3, 2);
+    CutoffIsDate = true;
+  } else {
+    const std::int16_t n = TextToInt(p2, rt_.text.DecimalPoint);
+    if (n == 0) DateFormatError();
+    if (TrimRight(IntToText(n, 0)).size() != TrimRight(p2).size()) DateFormatError();
+    SearchDate = p2;
+  }
+
+  if (p3.size() != 1 || (p3 != "A" && p3 != "M")) FlagError();
+
+  rt_.console.WriteLine("VORLIX Version " + std::string(Version) + "  " + std::string(Notice));
+
+  if (!AskEachFile) {
+    rt_.console.WriteLine();
+    const std::string shownDate = Utf8ToCp437(p2);
+    const std::string dateLine = rt_.dates.DateValid(p2)
+                                     ? "Which were created or last modified ON or BEFORE " + shownDate + "!"
+                                     : "Which were created of last modified " + shownDate + " or more days ago!";
+    WarningAndConfirmation(Utf8ToCp437(FileMask), dateLine);
+  }
+
+  ScanFiles(TrimRight(FileMask), SearchDate, AskEachFile);
+  FinalReport();
+}
+
+void PurgeProgram::WarningAndConfirmation(std::string_view maskShown, std::string_view dateLine) {
+  Console& out = rt_.console;
+  out.WriteLine("WARNING:");
+  out.WriteLine("You are about to delete ALL files matching \"" + std::string(maskShown) + "\" and");
+  out.WriteLine(dateLine);
+  out.Write("ARE YOU SURE YOU WANT TO CONTINUE? (Y or N) ");
+  const std::uint8_t key = rt_.keyboard.GetKey();
+  if (UpperCase(key) == 'Y') {
+    out.WriteLine("Yes");
+    return;
+  }
+  out.WriteLine("No");
+  out.WriteLine("Program halted at user request!");
+  End(1);
+}
+
+void PurgeProgram::DateFormatError() {
+  WriteLines({"",
+              "             Date Format ERROR!",
+              "  The second parameter to VORLIX.EXE MUST be a date",
+              "  With the format MM/DD/YYYY, or an integer value indicating",
+              "  the number of days files should be retained.  Any files this",
+              "  number of days old, or older, will be selected for deletion.",
+              "",
+              "  Examples:  VORLIX *.EXE 12/12/1982 M",
+              "             VORLIX *.COM 35 A"});
+  End(1);
+}
+
+void PurgeProgram::FlagError() {
+  WriteLines({"",
+              "             Auto Process Flag ERROR!",
+              "  The third parameter specifies whether you want",
+              "  [A]utomatic processing or [M]anual processing.  This",
+              "  Parameter MUST be specified and will determine if",
+              "  You will be prompted before deleting a file or not.",
+              "  Valid choices are: M (Manual/Prompted) or A (Automatic/",
+              "  Non-Prompted)",
+              "",
+              "  Example:  VORLIX *.EXE 12/12/1982 M"});
+  End(1);
+}
+
+void PurgeProgram::UsageScreen() {
+  Console& out = rt_.console;
+  out.ClearWindow();
+  const std::uint8_t background = out.Attribute() & 0x70;
+  out.SetAttribute(static_cast<std::uint8_t>(background | 14));
+  WriteLines({"                           VORLIX.EXE " + std::string(Version) + " (English)",
+              std::string(9, ' ') + std::string(Notice), std::string(29, ' ') + std::string(Contact)});
+  out.SetAttribute(static_cast<std::uint8_t>(background | 7));
+  WriteLines({"",
+              "  VORLIX.EXE MUST HAVE THREE (3) PARAMETERS!",
+              "       The file name or skeleton, The date or number of days, and",
+              "       The Automatic/Manual Flag",
+              "",
+              "       Example: VORLIX *.com 12/12/1979 A   ",
+              "                VORLIX *.txt 45 M           ",
+              "",
+              "  The program will delete all matching files with a date EQUAL TO or",
+              "  OLDER THAN the date given for the second parameter.  IF AN INTEGER",
+              "  IS SPECIFIED, THE PROGRAM WILL LOOK FOR MATCHING FILES EQUAL TO OR",
+              "  OLDER THAN THE NUMBER OF DAYS SPECIFIED.",
+              "",
+              "  The third parameter is the Auto/Manual Flag.  M Signals VORLIX To",
+              "  PROMPT You Before deleting each file.  When Asked If You Wand To",
+              "  Delete The File, You Should Press Y For YES Or N For NO.",
+              "  If You Specify A for Automatic, You Will NOT Be Prompted, The Files",
+              "  Will Be ERASED Automatically!",
+              std::string(52, '*'),
+              "  Use NO parameters for menu driven operation."});
+  rt_.platform.speaker.Sound(50);
+  rt_.platform.speaker.Delay(20);
+  rt_.platform.speaker.NoSound();
+  End(1);
+}
+
+}  // namespace vorlix

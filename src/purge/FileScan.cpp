@@ -1,0 +1,156 @@
+// The file scan: the directory search for the mask, the age test of each
+// entry, the per-file handling (automatic or with a question), the erase and
+// the totals.
+#include <optional>
+#include <string>
+
+#include "common/ProgramEnd.h"
+#include "common/text/Cp437.h"
+#include "common/text/TextHelpers.h"
+#include "files/EraseFile.h"
+#include "purge/PurgeProgram.h"
+
+namespace vorlix {
+namespace {
+
+// Month or day as two digits, a leading blank turned into "0".
+std::string TwoDigits(int value) {
+  std::string text = IntToText(value, 2);
+  if (!text.empty() && text[0] == ' ') text[0] = '0';
+  return text;
+}
+
+}  // namespace
+
+std::string PurgeProgram::EntryDateKey(const FoundFile& file) {
+  return IntToText(file.year, 4) + TwoDigits(file.month) + TwoDigits(file.day);
+}
+
+std::string PurgeProgram::EntryDateText(const FoundFile& file) {
+  return TwoDigits(file.month) + "/" + TwoDigits(file.day) + "/" + IntToText(file.year, 4);
+}
+
+bool PurgeProgram::Matches(const FoundFile& file, std::string_view searchDate) {
+  // A date text holds at most four-digit years: a file dated after the year
+  // 9999 is newer than every cut-off, and must not be read as year 1000.
+  if (file.year > 9999) return false;
+  if (CutoffIsDate) return EntryDateKey(file) <= searchDate;
+  const std::int16_t days = TextToInt(searchDate, rt_.text.DecimalPoint);
+  // Moved past the year 9999 the date text would lose its fifth year digit
+  // and look old: such a file is younger than the cut-off.
+  const DayNumber start = DateLibrary::DateToDayNumber(
+      DateParts{static_cast<std::int16_t>(file.year), static_cast<std::uint8_t>(file.month),
+                static_cast<std::uint8_t>(file.day)});
+  if (DateLibrary::DayNumberToDate(start + days).year > 9999) return false;
+  const std::string moved = rt_.dates.DatePlus(EntryDateText(file), days);
+  return rt_.dates.DateDiff(moved, rt_.dates.DateToday()) <= 0;
+}
+
+void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDateView, bool askEachFile) {
+  const std::string searchDate(searchDateView);
+  Console& out = rt_.console;
+  BytesFreed = 0;
+
+  std::unique_ptr<DirectorySearch> search = rt_.platform.files.Search(mask);
+  std::optional<FoundFile> current;
+  bool currentMatches = false;
+  int number = 0;
+  auto next = [&] {
+    FoundFile entry;
+    if (search && search->Next(entry)) {
+      current = std::move(entry);
+      ++number;
+      currentMatches = Matches(*current, searchDate);
+      return true;
+    }
+    current.reset();
+    currentMatches = false;
+    return false;
+  };
+  // Takes entries until one matches, the limit is passed or the search ends.
+  auto skipToMatch = [&] {
+    while (current && !currentMatches && number <= EntryLimit && next()) {
+    }
+  };
+
+  if (!next()) {
+    out.WriteLine("No Files!");
+    End(0);
+  }
+  skipToMatch();
+  if (!current || !currentMatches) {
+    out.WriteLine("No Matching Files Found!");
+    End(1);
+  }
+  while (current && currentMatches && number < EntryLimit) {
+    if (ProcessMatch(*current, askEachFile)) EraseFile(*search, *current, rt_.errors);
+    next();
+    skipToMatch();
+  }
+}
+
+bool PurgeProgram::ProcessMatch(const FoundFile& file, bool askEachFile) {
+  Console& out = rt_.console;
+  const auto size = static_cast<std::int64_t>(file.size);
+  if (!askEachFile) {
+    ++MatchesFound;
+    ++FilesErased;
+    BytesFreed += size;
+    rt_.screen.SayAt(1, out.CursorRow(), "Total Matches Found: " + TrimLeft(IntToText(MatchesFound, 4)));
+    return true;
+  }
+
+  out.Write("Erase " + Utf8ToCp437(file.name) + " [" + EntryDateText(file) + "] ? ");
+  const int answerCol = out.CursorColumn();
+  const int rowBefore = out.CursorRow();
+  const std::string sizePart = "      (" + TrimLeft(IntToText(size, 10)) + ")";
+  out.Write(sizePart);
+  // The answer goes over the first blanks of the size part, on the row where
+  // it began, even when a long name made the size part wrap and scroll.
+  const int width = out.Window().right - out.Window().left + 1;
+  const int expectedAdvance = (answerCol - 1 + static_cast<int>(sizePart.size())) / width;
+  const int scrolled = expectedAdvance - (out.CursorRow() - rowBefore);
+  out.MoveCursor(answerCol, std::max(1, rowBefore - scrolled));
+
+  const std::uint8_t key = rt_.keyboard.GetKey();
+  if (key == 27) {
+    out.WriteLine();
+    out.WriteLine("Program terminated (Escape Key Was Pressed)");
+    const std::string matches = std::to_string(MatchesFound + 1);
+    if (MatchesFound > 0) {
+      out.WriteLine("Matches Found: " + matches + "  Total Files Erased: " + std::to_string(FilesErased) +
+                    " Total Bytes Freed: " + TrimLeft(IntToText(BytesFreed, 10)));
+    } else {
+      out.WriteLine("Matches Found: " + matches + "   No Files Deleted   No Disk Space Freed");
+    }
+    End(1);
+  }
+  if (UpperCase(key) == 'Y') {
+    out.WriteLine("Yes");
+    BytesFreed += size;
+    ++FilesErased;
+    ++MatchesFound;
+    return true;
+  }
+  out.WriteLine("No");
+  ++MatchesFound;
+  return false;
+}
+
+void PurgeProgram::FinalReport() {
+  Console& out = rt_.console;
+  if (ProcessFlag == "Y") out.WriteLine();
+  if (MatchesFound > 0) {
+    rt_.screen.SayAt(1, out.CursorRow(),
+                     "Total Matches Found: " + TrimLeft(IntToText(MatchesFound, 4)) +
+                         "   Total Files Erased: " + TrimLeft(IntToText(FilesErased, 4)));
+    out.WriteLine();
+    rt_.screen.SayAt(1, out.CursorRow(), "Total Space Freed: " + TrimLeft(IntToText(BytesFreed, 10)) + " Bytes");
+    out.WriteLine();
+  } else {
+    rt_.screen.SayAt(1, out.CursorRow(), "No Matching Files Found!" + std::string(31, ' '));
+  }
+  End(0);
+}
+
+}  // namespace vorlix

@@ -1,0 +1,67 @@
+// PurgeProgram: the purge utility itself. It checks the command line (or,
+// with no parameters, shows the entry form), warns before an automatic run,
+// scans the directory for the files that match the mask and are old enough,
+// asks about each in manual mode, erases them and reports the totals.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/platform/FileSystem.h"
+#include "common/platform/Parameters.h"
+#include "purge/Runtime.h"
+
+namespace vorlix {
+
+class PurgeProgram {
+ public:
+  static constexpr std::string_view Version = "1.32E";
+  static constexpr std::string_view Notice = "Copyright (c) The VORLIX Developers";
+  static constexpr std::string_view Contact = "Report problems to the VORLIX developers";
+  // Entries numbered this or above are never processed.
+  static constexpr int EntryLimit = 10000;
+
+  explicit PurgeProgram(Runtime& runtime) : rt_(runtime) {}
+
+  // The main program; every end is a ProgramEnd.
+  void Main(const Parameters& parameters);
+
+  // The program state.
+  std::string FileMask;
+  std::string SearchDate;
+  std::string ProcessFlag;
+  bool CutoffIsDate = false;
+  bool AskEachFile = true;
+  std::int16_t MatchesFound = 0;
+  std::int16_t FilesErased = 0;
+  std::int64_t BytesFreed = 0;  // 64-bit: a 32-bit total goes negative past 2 GiB
+
+  void CommandLineMode(const Parameters& parameters);
+  void UsageScreen();
+  [[noreturn]] void DateFormatError();
+  [[noreturn]] void FlagError();
+  // The warning and its confirmation; anything but Y ends the program.
+  void WarningAndConfirmation(std::string_view maskShown, std::string_view dateLine);
+
+  void ScanFiles(std::string_view mask, std::string_view searchDate, bool askEachFile);
+  bool ProcessMatch(const FoundFile& file, bool askEachFile);
+  [[noreturn]] void FinalReport();
+
+  // The date key (YYYYMMDD) and the date text (MM/DD/YYYY) of an entry.
+  static std::string EntryDateKey(const FoundFile& file);
+  static std::string EntryDateText(const FoundFile& file);
+  // Whether an entry is old enough for the cut-off.
+  bool Matches(const FoundFile& file, std::string_view searchDate);
+  // True when a text that passed the date tests is laid out as MM/DD/YYYY,
+  // so that the key cut from its fixed positions is its own date.
+  static bool LaidOutAsDate(std::string_view text);
+
+ private:
+  [[noreturn]] void End(int status);
+  void WriteLines(std::initializer_list<std::string_view> lines);
+
+  Runtime& rt_;
+};
+
+}  // namespace vorlix

@@ -1,0 +1,44 @@
+// Runtime: the start-up order of the library and the end of every run.
+#include "purge/Runtime.h"
+
+#include "common/ProgramEnd.h"
+
+namespace vorlix {
+
+Runtime::Runtime(Platform& p)
+    : platform(p),
+      console(p.screen),
+      errors(console),
+      dates(p.clock, errors),
+      country(p.environment, dates.DateFormat, text),
+      keyboard(p.keys),
+      screen(console, p.heap, p.speaker, p.clock, errors) {}
+
+void Runtime::Start() {
+  country.SetCountryDefaults();  // common services
+  printer.Start(exitChain);      // printer output
+  database.Start(exitChain);     // database library
+  // Screen library: the language of the country and the video start-up; the
+  // cursor shape of the start is put back at exit.
+  country.SetLanguage(country.CountryDateFormat);
+  screen.VideoStartup();
+  exitChain.Link([this] {
+    screen.SetCursorType(screen.StartupCursor);
+    screen.SetCursorShape();
+  });
+  dates.SyncTimerTicks();        // date library
+}
+
+int Runtime::Run(const std::function<void()>& body) {
+  int status = 0;
+  try {
+    Start();
+    body();
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+  }
+  exitChain.Run();
+  return status & 0xFF;
+}
+
+}  // namespace vorlix

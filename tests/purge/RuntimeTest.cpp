@@ -1,0 +1,95 @@
+// The program's frame on the in-memory platform: the start-up order, the exit
+// steps at every end, the status; and screen layout that a pipe cannot show.
+#include <gtest/gtest.h>
+
+#include "common/ProgramEnd.h"
+#include "common/errors/ErrorReporter.h"
+#include "common/platform/memory/MemoryFileSystem.h"
+#include "common/platform/memory/MemoryPlatform.h"
+#include "purge/PurgeProgram.h"
+#include "purge/Runtime.h"
+
+namespace vorlix {
+namespace {
+
+struct Rig {
+  TextScreen screen{25};
+  FixedClock clock{LocalDateTime{2026, 12, 22, 9, 30, 0, 0}};
+  RecordingSpeaker speaker;
+  MemoryEnvironment environment;
+  HeapBudget heap;
+  QueuedKeys keys;
+  MemoryFileSystem files;
+  Platform platform{screen, clock, speaker, environment, heap, keys, files};
+};
+
+TEST(Runtime, EveryEndRunsTheExitStepsAndGivesTheLowEightBitsOfTheStatus) {
+  struct Case {
+    std::function<void(Runtime&)> body;
+    int status;
+  };
+  const std::vector<Case> cases{
+      {[](Runtime&) {}, 0},
+      {[](Runtime& rt) { rt.errors.ReportError(1300, "[Test]"); }, 20},
+      {[](Runtime& rt) { rt.errors.ReportError(220, "[Test]"); }, 220},
+      {[](Runtime&) { throw ProgramEnd{1}; }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    Rig rig;
+    Runtime rt(rig.platform);
+    bool printerOpenInBody = false;
+    const int status = rt.Run([&] {
+      printerOpenInBody = rt.printer.IsOpen();
+      rt.database.SharingRetries = 9;
+      rt.screen.SGInsert = true;
+      rt.screen.SetCursorType(0x0000);
+      c.body(rt);
+    });
+    EXPECT_EQ(status, c.status);
+    EXPECT_TRUE(printerOpenInBody);
+    EXPECT_FALSE(rt.printer.IsOpen());
+    EXPECT_EQ(rt.database.SharingRetries, 3);
+    // The screen library's exit shows the insert shape chosen last.
+    EXPECT_EQ(rig.screen.CursorShape(), rt.screen.InsertCursor);
+    EXPECT_EQ(rt.exitChain.Size(), 0u);
+  }
+}
+
+TEST(Runtime, CountrySettingsAreInForceBeforeTheMainProgramHoldsMonthDayYear) {
+  Rig rig;
+  rig.environment.variables["COUNTRY"] = "49";
+  Runtime rt(rig.platform);
+  PurgeProgram program(rt);
+  std::uint8_t formatAtStart = 99;
+  rt.Run([&] {
+    formatAtStart = rt.dates.DateFormat;
+    program.Main({"*.tmp", "12/31/2026", "M"});
+  });
+  EXPECT_EQ(formatAtStart, 5);
+  EXPECT_EQ(rt.text.DecimalPoint, ',');
+  EXPECT_EQ(rt.country.YesNoLetters, "NJ");
+  EXPECT_EQ(rt.dates.DateFormat, 0);
+  EXPECT_TRUE(rt.dates.CenturyDisplay);
+}
+
+TEST(Runtime, TheAnswerGoesOverTheSizeEvenWhenALongNameWrapsAtTheBottom) {
+  Rig rig;
+  rig.screen.SetCursor(25, 1);
+  const std::string name(70, 'n');
+  rig.files.AddFile(".", MemoryFile{name + ".tmp", 1234, 1993, 3, 7});
+  rig.keys.Type("n");
+  Runtime rt(rig.platform);
+  PurgeProgram program(rt);
+  EXPECT_EQ(rt.Run([&] { program.Main({"*.tmp", "12/31/1993", "M"}); }), 0);
+  // "Erase <74 characters> [03/07/1993] ? " fills row 23 and wraps; the
+  // answer stands after "? " on the next row, over the size's blanks.
+  const std::string question = "Erase " + name + ".tmp [03/07/1993] ? ";
+  EXPECT_EQ(rig.screen.RowText(21), question.substr(0, 80));
+  EXPECT_EQ(rig.screen.RowText(22).substr(0, 28), question.substr(80) + "No    (1234)");
+  EXPECT_EQ(rig.screen.RowText(23).substr(0, 46), "Total Matches Found: 1   Total Files Erased: 0");
+  EXPECT_EQ(rig.files.Deleted.size(), 0u);
+}
+
+}  // namespace
+}  // namespace vorlix
