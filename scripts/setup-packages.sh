@@ -3,7 +3,7 @@
 # lacks. Usage: setup-packages.sh [--tests]
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config libtermkey-dev)
+packages=(g++ cmake make pkg-config libtermkey-dev libunibilium-dev)
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(libvterm-dev libgtest-dev)
 fi

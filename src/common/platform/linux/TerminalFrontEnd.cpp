@@ -1,0 +1,261 @@
+// TerminalFrontEnd: start-up questions to the terminal, paced output, resizes
+// and the return of the terminal at the end.
+#include "common/platform/linux/TerminalFrontEnd.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+extern "C" {  // the header declares C functions without saying so
+#include <unibilium.h>
+}
+
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+
+namespace vorlix {
+namespace {
+
+// The keyboard puts the keypad in application mode; an end by a signal must
+// take it out again.
+constexpr const char* kKeypadReset = "\x1b[?1l\x1b>";
+
+// Set by the SIGWINCH handler, taken by the next flush. A handler gets no
+// object, so this one flag is static.
+volatile std::sig_atomic_t resizeSeen = 0;
+
+void OnResize(int) { resizeSeen = 1; }
+
+bool SameTerminal(int a, int b) {
+  struct stat sa {};
+  struct stat sb {};
+  if (::fstat(a, &sa) != 0 || ::fstat(b, &sb) != 0) return false;
+  return S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) && sa.st_rdev == sb.st_rdev;
+}
+
+}  // namespace
+
+TerminalFrontEnd::TerminalFrontEnd(int inputFd, int outputFd, TerminalFacts facts)
+    : inFd_(inputFd), outFd_(outputFd), facts_(std::move(facts)), modes_(inputFd, outputFd) {}
+
+// The screen may be gone by now, so nothing is drawn: the modes go back with
+// the restore sequence prepared at the last flush.
+TerminalFrontEnd::~TerminalFrontEnd() {
+  RemoveResizeHandler();
+  modes_.Restore();
+}
+
+int TerminalFrontEnd::ColourCount(const std::optional<std::string>& term) {
+  if (!term || term->empty()) return 8;
+  unibi_term* entry = unibi_from_term(term->c_str());
+  if (entry == nullptr) return 8;
+  const int colours = unibi_get_num(entry, unibi_max_colors);
+  unibi_destroy(entry);
+  return colours;
+}
+
+bool TerminalFrontEnd::TakeCursorAnswer(std::string& bytes, int& row, int& col) {
+  for (std::size_t start = bytes.find("\x1b["); start != std::string::npos; start = bytes.find("\x1b[", start + 1)) {
+    std::size_t i = start + 2;
+    if (i < bytes.size() && bytes[i] == '?') ++i;
+    int numbers[2] = {0, 0};
+    bool ok = true;
+    for (int k = 0; k < 2 && ok; ++k) {
+      const std::size_t first = i;
+      while (i < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[i])) && i - first < 5)
+        numbers[k] = numbers[k] * 10 + (bytes[i++] - '0');
+      ok = i > first && i < bytes.size() && bytes[i] == (k == 0 ? ';' : 'R');
+      ++i;
+    }
+    if (!ok || numbers[0] < 1 || numbers[1] < 1) continue;
+    row = numbers[0];
+    col = numbers[1];
+    bytes.erase(start, i - start);
+    return true;
+  }
+  return false;
+}
+
+void TerminalFrontEnd::ReadSize() {
+  winsize ws{};
+  if (::ioctl(outFd_, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) {
+    if (::ioctl(inFd_, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
+  }
+  termRows_ = ws.ws_row;
+  termCols_ = ws.ws_col;
+}
+
+void TerminalFrontEnd::AskCursor(int& row, int& col) {
+  // The answer comes on the keyboard's side: ask only when that is the same
+  // terminal and in raw mode, or the answer would be echoed and left for the
+  // shell.
+  if (!modes_.Active() || !SameTerminal(inFd_, outFd_)) return;
+  WriteOut("\x1b[6n");
+  const auto deadline = SteadyClock::now() + AnswerWait;
+  std::string bytes;
+  for (;;) {
+    if (TakeCursorAnswer(bytes, row, col)) {
+      answered_ = true;
+      break;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+    if (left.count() <= 0) break;
+    pollfd p{inFd_, POLLIN, 0};
+    const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    char buffer[256];
+    const ssize_t n = ::read(inFd_, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  typeAhead_ += bytes;
+}
+
+void TerminalFrontEnd::Start() {
+  if (started_) return;
+  started_ = true;
+  lastWrite_ = Now();
+  modes_.SetRestoreSequence(kKeypadReset);
+  modes_.Enter();
+  ReadSize();
+  colours_ = ColourCount(facts_.term);
+  monochrome_ = facts_.noColor || colours_ < 8;
+  int row = termRows_;
+  int col = 1;
+  AskCursor(row, col);
+  startTermRow_ = std::clamp(row, 1, termRows_);
+  startTermCol_ = std::clamp(col, 1, termCols_);
+  startRow_ = startTermRow_ + TerminalRenderer::DefaultRowOffset(ScreenRows(), termRows_);
+  InstallResizeHandler();
+}
+
+std::string TerminalFrontEnd::TakeTypeAhead() {
+  std::string bytes;
+  bytes.swap(typeAhead_);
+  return bytes;
+}
+
+void TerminalFrontEnd::Attach(TextScreen& screen) {
+  screen_ = &screen;
+  renderer_ = std::make_unique<TerminalRenderer>(screen, termRows_, termCols_, monochrome_);
+  // Without an answer the cursor's place is a guess, and guesses are not cached.
+  if (answered_) renderer_->SetTerminalCursor(startTermRow_, startTermCol_);
+  screen.SetObserver(this);
+}
+
+void TerminalFrontEnd::InstallResizeHandler() {
+  struct sigaction action{};
+  action.sa_handler = &OnResize;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  resizeSeen = 0;
+  resizeHandler_ = ::sigaction(SIGWINCH, &action, &previousResize_) == 0;
+}
+
+void TerminalFrontEnd::RemoveResizeHandler() {
+  if (resizeHandler_) ::sigaction(SIGWINCH, &previousResize_, nullptr);
+  resizeHandler_ = false;
+}
+
+void TerminalFrontEnd::WriteOut(const std::string& bytes) {
+  const char* data = bytes.data();
+  std::size_t size = bytes.size();
+  while (size > 0) {
+    const ssize_t n = ::write(outFd_, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd p{outFd_, POLLOUT, 0};
+        ::poll(&p, 1, 100);
+        continue;
+      }
+      return;  // the terminal is gone; its hang-up ends the program
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+void TerminalFrontEnd::Flush() {
+  if (!renderer_ || restored_) return;
+  if (resizeSeen) {
+    resizeSeen = 0;
+    ReadSize();
+    renderer_->SetTerminalSize(termRows_, termCols_);
+    renderer_->Redraw();
+  }
+  lastWrite_ = Now();
+  if (!renderer_->Pending()) return;
+  out_.clear();
+  renderer_->Render(out_);
+  // Prepared before the write, so that a signal in the middle of it still
+  // leaves the cursor where this drawing puts it.
+  modes_.SetRestoreSequence(renderer_->RestoreSequence() + kKeypadReset);
+  WriteOut(out_);
+}
+
+void TerminalFrontEnd::Changed() {
+  if (restored_) return;
+  if (Now() - lastWrite_ >= FrameTime) Flush();
+}
+
+void TerminalFrontEnd::CellsChanged(int row, int col, int count) {
+  if (!renderer_) return;
+  renderer_->CellsChanged(row, col, count);
+  Changed();
+}
+
+void TerminalFrontEnd::RegionCleared(int left, int top, int right, int bottom) {
+  if (!renderer_) return;
+  renderer_->RegionCleared(left, top, right, bottom);
+  Changed();
+}
+
+void TerminalFrontEnd::RegionScrolled(int left, int top, int right, int bottom) {
+  if (!renderer_) return;
+  renderer_->RegionScrolled(left, top, right, bottom);
+  Changed();
+}
+
+void TerminalFrontEnd::CursorMoved(int oldRow, int oldCol) {
+  if (!renderer_) return;
+  renderer_->CursorMoved(oldRow, oldCol);
+  Changed();
+}
+
+void TerminalFrontEnd::CursorShapeChanged() {
+  if (!renderer_) return;
+  renderer_->CursorShapeChanged();
+  Changed();
+}
+
+void TerminalFrontEnd::BellRung() { Tone(); }
+
+void TerminalFrontEnd::Finish() { Flush(); }
+
+void TerminalFrontEnd::Tone() {
+  if (!restored_) WriteOut("\a");
+}
+
+void TerminalFrontEnd::Restore() {
+  if (restored_) return;
+  Flush();
+  restored_ = true;
+  if (!started_) return;
+  RemoveResizeHandler();
+  std::string sequence = renderer_ ? renderer_->RestoreSequence() : std::string();
+  sequence += kKeypadReset;
+  if (modes_.Active()) {
+    modes_.SetRestoreSequence(sequence);
+    modes_.Restore();
+  } else {
+    WriteOut(sequence);
+  }
+  if (screen_ && screen_->Observer() == this) screen_->SetObserver(nullptr);
+}
+
+}  // namespace vorlix

@@ -1,0 +1,74 @@
+// TerminalModes: the terminal's own modes, saved at the start and put back at
+// every end of the program.
+//
+// Enter() saves the termios of the terminal and switches it to raw mode for
+// the run: no echo, no line editing, no signals from keys (Ctrl-C arrives as
+// the byte 3), no flow control, no CR-to-NL translation of input; output
+// processing stays as it was. Restore() writes the prepared restore sequence
+// (see SetRestoreSequence) to the output and puts the saved modes back. The
+// same happens when the process gets SIGINT, SIGTERM, SIGHUP or SIGQUIT: an
+// async-signal-safe handler restores the terminal and then lets the signal
+// take its default action, so the process still ends by that signal.
+#pragma once
+
+#include <signal.h>
+#include <termios.h>
+
+#include <array>
+#include <csignal>
+#include <string_view>
+
+namespace vorlix {
+
+class TerminalModes {
+ public:
+  // `terminalFd` is the terminal whose modes change (the keyboard's);
+  // `outputFd` gets the restore sequence.
+  TerminalModes(int terminalFd, int outputFd);
+  ~TerminalModes();
+  TerminalModes(const TerminalModes&) = delete;
+  TerminalModes& operator=(const TerminalModes&) = delete;
+
+  // Saves the modes, enters raw mode and installs the signal handlers.
+  // False (and nothing changed) when the fd is not a terminal. Only one
+  // TerminalModes can be entered at a time.
+  bool Enter();
+  bool Active() const { return active_; }
+
+  // The bytes written to the output at every end, before the modes are put
+  // back. They are copied into a fixed buffer that the signal handler can
+  // write without allocating; a longer text is cut to Capacity bytes.
+  static constexpr std::size_t Capacity = 256;
+  void SetRestoreSequence(std::string_view bytes);
+
+  // Writes the restore sequence, restores the saved modes and the previous
+  // signal handlers. Does nothing when not entered; safe to call twice.
+  void Restore();
+
+  // The raw modes made from the saved ones.
+  static termios RawModes(const termios& saved);
+  const termios& SavedModes() const { return saved_; }
+
+ private:
+  struct Sequence {
+    std::array<char, Capacity> bytes{};
+    std::size_t size = 0;
+  };
+
+  static void OnSignal(int sig);
+  void WriteRestore() const;
+
+  int terminalFd_;
+  int outputFd_;
+  bool active_ = false;
+  termios saved_{};
+  // Two buffers: the handler reads the one that `current_` names while the
+  // other is being filled.
+  std::array<Sequence, 2> sequences_{};
+  volatile std::sig_atomic_t current_ = 0;
+  static constexpr int kSignals[4] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  std::array<struct sigaction, 4> previous_{};
+  std::array<bool, 4> installed_{};
+};
+
+}  // namespace vorlix

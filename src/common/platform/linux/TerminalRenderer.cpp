@@ -1,0 +1,462 @@
+// TerminalRenderer: the model-to-escape-sequence renderer with its cache of
+// what the terminal shows.
+#include "common/platform/linux/TerminalRenderer.h"
+
+#include <algorithm>
+#include <array>
+
+#include "common/text/Cp437.h"
+
+namespace vorlix {
+namespace {
+
+constexpr int kCols = TextScreen::Columns;
+// A shape with this bit set hides the cursor (the start line beyond the
+// character cell, as the PC's firmware did it).
+constexpr std::uint16_t kHiddenCursorBit = 0x2000;
+// The longest run of unchanged cells that is rewritten rather than skipped
+// with a cursor move.
+constexpr int kMaxRewriteGap = 8;
+
+// The UTF-8 glyphs of the 256 codes, built once.
+const std::array<std::string, 256>& Glyphs() {
+  static const std::array<std::string, 256> glyphs = [] {
+    std::array<std::string, 256> g;
+    for (int code = 0; code < 256; ++code)
+      g[static_cast<std::size_t>(code)] = Cp437ToUtf8(static_cast<std::uint8_t>(code));
+    return g;
+  }();
+  return glyphs;
+}
+
+const std::string& Glyph(std::uint8_t code) { return Glyphs()[code]; }
+
+void AppendInt(std::string& out, int value) { out += std::to_string(value); }
+
+std::size_t Digits(int value) {
+  std::size_t n = 1;
+  while (value >= 10) {
+    value /= 10;
+    ++n;
+  }
+  return n;
+}
+
+// DOS colour bits are blue 1, green 2, red 4; ANSI's are red 1, green 2,
+// blue 4. Bit 3 (bright) stays.
+constexpr int AnsiColour(int dos) { return ((dos & 1) << 2) | (dos & 2) | ((dos & 4) >> 2) | (dos & 8); }
+
+void AppendCodes(std::string& codes, const std::string& code) {
+  if (!codes.empty()) codes += ';';
+  codes += code;
+}
+
+std::string ForegroundCode(int fg) {
+  if (fg < 0) return "39";
+  return std::to_string(fg < 8 ? 30 + fg : 90 + fg - 8);
+}
+
+std::string BackgroundCode(int bg) {
+  if (bg < 0) return "49";
+  return std::to_string(bg < 8 ? 40 + bg : 100 + bg - 8);
+}
+
+// The codes that set `to` from the reset state.
+std::string FullCodes(const TerminalRenderer::Style& to) {
+  std::string codes = "0";
+  if (to.bold) AppendCodes(codes, "1");
+  if (to.underline) AppendCodes(codes, "4");
+  if (to.blink) AppendCodes(codes, "5");
+  if (to.reverse) AppendCodes(codes, "7");
+  if (to.fg >= 0) AppendCodes(codes, ForegroundCode(to.fg));
+  if (to.bg >= 0) AppendCodes(codes, BackgroundCode(to.bg));
+  return codes;
+}
+
+// The codes that change `from` into `to`.
+std::string ChangeCodes(const TerminalRenderer::Style& from, const TerminalRenderer::Style& to) {
+  std::string codes;
+  if (from.bold != to.bold) AppendCodes(codes, to.bold ? "1" : "22");
+  if (from.underline != to.underline) AppendCodes(codes, to.underline ? "4" : "24");
+  if (from.blink != to.blink) AppendCodes(codes, to.blink ? "5" : "25");
+  if (from.reverse != to.reverse) AppendCodes(codes, to.reverse ? "7" : "27");
+  if (from.fg != to.fg) AppendCodes(codes, ForegroundCode(to.fg));
+  if (from.bg != to.bg) AppendCodes(codes, BackgroundCode(to.bg));
+  return codes;
+}
+
+// A blank that the terminal's erase (with the current colours) shows exactly.
+bool ErasedLooksLike(const Cell& cell, const TerminalRenderer::Style& style) {
+  return Glyph(cell.ch) == " " && !style.reverse && !style.underline && !style.blink;
+}
+
+}  // namespace
+
+TerminalRenderer::TerminalRenderer(const TextScreen& screen, int termRows, int termCols, bool monochrome)
+    : screen_(screen),
+      modelRows_(screen.Rows()),
+      termRows_(std::max(termRows, 1)),
+      termCols_(std::max(termCols, 1)),
+      monochrome_(monochrome),
+      rowOffset_(DefaultRowOffset(screen.Rows(), std::max(termRows, 1))),
+      shown_(static_cast<std::size_t>(modelRows_) * kCols),
+      written_(static_cast<std::size_t>(modelRows_) * kCols, 0),
+      damage_(static_cast<std::size_t>(modelRows_) + 1) {}
+
+int TerminalRenderer::DefaultRowOffset(int modelRows, int termRows) { return std::max(0, modelRows - termRows); }
+
+TerminalRenderer::Style TerminalRenderer::StyleOf(std::uint8_t attr, bool monochrome) {
+  const int fg = attr & 0x0F;
+  const int bg = (attr >> 4) & 0x07;
+  Style style;
+  style.blink = (attr & 0x80) != 0;
+  if (monochrome) {
+    style.reverse = bg != 0;
+    style.bold = (fg & 0x08) != 0;
+    style.underline = (fg & 0x07) == 1 && bg == 0;
+  } else {
+    style.fg = AnsiColour(fg);
+    style.bg = AnsiColour(bg);
+  }
+  return style;
+}
+
+int TerminalRenderer::VisibleCols() const { return std::min(kCols, termCols_); }
+
+bool TerminalRenderer::RowVisible(int modelRow) const {
+  const int t = TerminalRow(modelRow);
+  return t >= 1 && t <= termRows_;
+}
+
+bool TerminalRenderer::Written(int row, int col) const {
+  if (row < 1 || row > modelRows_ || col < 1 || col > kCols) return false;
+  return written_[Index(row, col)] != 0;
+}
+
+void TerminalRenderer::Damage(int row, int lo, int hi) {
+  if (row < 1 || row > modelRows_) return;
+  lo = std::max(lo, 1);
+  hi = std::min(hi, kCols);
+  if (lo > hi) return;
+  auto& d = damage_[static_cast<std::size_t>(row)];
+  if (d.lo > d.hi) {
+    d.lo = lo;
+    d.hi = hi;
+  } else {
+    d.lo = std::min(d.lo, lo);
+    d.hi = std::max(d.hi, hi);
+  }
+  pending_ = true;
+}
+
+void TerminalRenderer::SetTerminalSize(int rows, int cols) {
+  termRows_ = std::max(rows, 1);
+  termCols_ = std::max(cols, 1);
+  if (!rowOffsetChosen_) rowOffset_ = DefaultRowOffset(modelRows_, termRows_);
+  pending_ = true;
+}
+
+void TerminalRenderer::SetRowOffset(int offset) {
+  rowOffsetChosen_ = true;
+  if (offset == rowOffset_) return;
+  rowOffset_ = offset;
+  for (auto& s : shown_) s.known = false;
+  for (int r = 1; r <= modelRows_; ++r) Damage(r, 1, kCols);
+}
+
+void TerminalRenderer::SetTerminalCursor(int row, int col) {
+  if (row < 1 || row > termRows_ || col < 1 || col > termCols_) return;
+  curRow_ = row;
+  curCol_ = col;
+}
+
+void TerminalRenderer::ForgetTerminal() {
+  for (auto& s : shown_) s.known = false;
+  curRow_ = curCol_ = 0;
+  styleKnown_ = false;
+  regionFull_ = false;
+  autowrap_ = Tri::Unknown;
+  cursorStyle_ = CursorStyle::Unknown;
+  cursorVisible_ = Tri::Unknown;
+}
+
+void TerminalRenderer::Redraw() {
+  // Bytes queued for the old picture no longer fit what the terminal has.
+  queued_.clear();
+  ForgetTerminal();
+  for (int r = 1; r <= modelRows_; ++r) Damage(r, 1, kCols);
+  pending_ = true;
+}
+
+void TerminalRenderer::CellsChanged(int row, int col, int count) {
+  while (count > 0 && row >= 1 && row <= modelRows_ && col >= 1 && col <= kCols) {
+    const int n = std::min(count, kCols - col + 1);
+    std::fill_n(written_.begin() + static_cast<std::ptrdiff_t>(Index(row, col)), n, std::uint8_t{1});
+    Damage(row, col, col + n - 1);
+    count -= n;
+    ++row;
+    col = 1;
+  }
+}
+
+void TerminalRenderer::RegionCleared(int left, int top, int right, int bottom) {
+  left = std::max(left, 1);
+  right = std::min(right, kCols);
+  for (int r = std::max(top, 1); r <= std::min(bottom, modelRows_); ++r) {
+    if (left > right) break;
+    std::fill_n(written_.begin() + static_cast<std::ptrdiff_t>(Index(r, left)), right - left + 1, std::uint8_t{1});
+    Damage(r, left, right);
+  }
+}
+
+void TerminalRenderer::CursorMoved(int, int) { pending_ = true; }
+
+void TerminalRenderer::CursorShapeChanged() { pending_ = true; }
+
+void TerminalRenderer::RegionScrolled(int left, int top, int right, int bottom) {
+  left = std::max(left, 1);
+  right = std::min(right, kCols);
+  top = std::max(top, 1);
+  bottom = std::min(bottom, modelRows_);
+  if (left > right || top > bottom) return;
+  ScrollTerminal(left, top, right, bottom);
+  pending_ = true;
+}
+
+void TerminalRenderer::ScrollTerminal(int left, int top, int right, int bottom) {
+  const int vis = VisibleCols();
+  const bool fullWidth = left == 1 && right >= vis;
+  // The terminal rows that show the region.
+  const int a = std::max(TerminalRow(top), 1);
+  const int b = std::min(TerminalRow(bottom), termRows_);
+  const int width = right - left + 1;
+
+  if (!fullWidth || a >= b) {
+    // The terminal cannot scroll part of a row: redraw the region instead.
+    // A cell now shows what moved into it, so it counts as written when
+    // either it or the cell below it was.
+    for (int r = top; r < bottom; ++r)
+      for (int c = left; c <= right; ++c) written_[Index(r, c)] |= written_[Index(r + 1, c)];
+    std::fill_n(written_.begin() + static_cast<std::ptrdiff_t>(Index(bottom, left)), width, std::uint8_t{1});
+    for (int r = top; r <= bottom; ++r) Damage(r, left, right);
+    return;
+  }
+
+  // A real scroll: the terminal's own text in unwritten cells moves along,
+  // so the written marks move with the cells.
+  for (int r = top; r < bottom; ++r)
+    std::copy_n(written_.begin() + static_cast<std::ptrdiff_t>(Index(r + 1, left)), width,
+                written_.begin() + static_cast<std::ptrdiff_t>(Index(r, left)));
+  std::fill_n(written_.begin() + static_cast<std::ptrdiff_t>(Index(bottom, left)), width, std::uint8_t{1});
+
+  if (a == 1 && b == termRows_) {
+    if (!regionFull_) ResetScrollRegion(queued_);
+  } else {
+    SetScrollRegion(queued_, a, b);
+  }
+  // The new bottom line is erased in the current colours: when the model's
+  // blank looks just like that, it needs no drawing.
+  const int newRow = ModelRow(b);
+  const Cell blank = screen_.At(bottom, left);
+  const Style blankStyle = StyleOf(blank.attr, monochrome_);
+  const bool clean = newRow == bottom && ErasedLooksLike(blank, blankStyle);
+  if (clean) SetStyle(queued_, blankStyle);
+  MoveTo(queued_, b, 1);
+  queued_ += "\x1b" "D";  // index: a line feed at the region's bottom, without a carriage return
+
+  // What the terminal shows moved up with it; so did the damage.
+  for (int t = a; t < b; ++t)
+    std::copy_n(shown_.begin() + static_cast<std::ptrdiff_t>(Index(ModelRow(t + 1), 1)), vis,
+                shown_.begin() + static_cast<std::ptrdiff_t>(Index(ModelRow(t), 1)));
+  for (int r = top; r < bottom; ++r) damage_[static_cast<std::size_t>(r)] = damage_[static_cast<std::size_t>(r + 1)];
+  damage_[static_cast<std::size_t>(bottom)] = {};
+  for (int c = 1; c <= vis; ++c) {
+    Shown& s = shown_[Index(newRow, c)];
+    s.known = clean;
+    s.cell = screen_.At(newRow, c);
+  }
+  if (clean) {
+    Damage(bottom, 1, kCols);  // only what differs from the blank gets drawn
+  } else {
+    Damage(newRow, 1, kCols);
+    Damage(bottom, left, right);
+  }
+}
+
+bool TerminalRenderer::NeedsDraw(int row, int col) const {
+  const std::size_t i = Index(row, col);
+  if (!written_[i]) return false;
+  const Shown& s = shown_[i];
+  if (!s.known) return true;
+  const Cell m = screen_.At(row, col);
+  return !(Glyph(s.cell.ch) == Glyph(m.ch) && StyleOf(s.cell.attr, monochrome_) == StyleOf(m.attr, monochrome_));
+}
+
+void TerminalRenderer::MoveTo(std::string& out, int termRow, int col) {
+  if (curRow_ == termRow && curCol_ == col) return;
+  if (curRow_ == termRow && curCol_ > 0) {
+    const int n = col > curCol_ ? col - curCol_ : curCol_ - col;
+    const std::size_t relative = 3 + (n > 1 ? Digits(n) : 0);
+    const std::size_t absolute = 3 + (col > 1 ? Digits(col) : 0);
+    out += "\x1b[";
+    if (relative < absolute) {
+      if (n > 1) AppendInt(out, n);
+      out += col > curCol_ ? 'C' : 'D';
+    } else {
+      if (col > 1) AppendInt(out, col);
+      out += 'G';
+    }
+  } else {
+    out += "\x1b[";
+    if (termRow > 1 || col > 1) AppendInt(out, termRow);
+    if (col > 1) {
+      out += ';';
+      AppendInt(out, col);
+    }
+    out += 'H';
+  }
+  curRow_ = termRow;
+  curCol_ = col;
+}
+
+void TerminalRenderer::SetStyle(std::string& out, const Style& style) {
+  if (styleKnown_ && style_ == style) return;
+  std::string codes = FullCodes(style);
+  if (styleKnown_) {
+    std::string change = ChangeCodes(style_, style);
+    if (change.size() < codes.size()) codes = std::move(change);
+  }
+  out += "\x1b[";
+  out += codes;
+  out += 'm';
+  style_ = style;
+  styleKnown_ = true;
+}
+
+void TerminalRenderer::SetScrollRegion(std::string& out, int top, int bottom) {
+  if (!regionFull_ && regionTop_ == top && regionBottom_ == bottom) return;
+  out += "\x1b[";
+  AppendInt(out, top);
+  out += ';';
+  AppendInt(out, bottom);
+  out += 'r';
+  regionFull_ = false;
+  regionTop_ = top;
+  regionBottom_ = bottom;
+  curRow_ = curCol_ = 0;  // setting the region homes the cursor
+}
+
+void TerminalRenderer::ResetScrollRegion(std::string& out) {
+  out += "\x1b[r";
+  regionFull_ = true;
+  regionTop_ = regionBottom_ = 0;
+  curRow_ = curCol_ = 0;
+}
+
+void TerminalRenderer::DrawCell(std::string& out, int modelRow, int col) {
+  const Cell cell = screen_.At(modelRow, col);
+  MoveTo(out, TerminalRow(modelRow), col);
+  SetStyle(out, StyleOf(cell.attr, monochrome_));
+  if (col == termCols_ && autowrap_ != Tri::Off) {
+    out += "\x1b[?7l";
+    autowrap_ = Tri::Off;
+  }
+  out += Glyph(cell.ch);
+  Shown& s = shown_[Index(modelRow, col)];
+  s.cell = cell;
+  s.known = true;
+  if (col == termCols_) {
+    curRow_ = curCol_ = 0;  // terminals differ on where the cursor stands now
+  } else {
+    ++curCol_;
+  }
+}
+
+bool TerminalRenderer::CanRewriteGap(int modelRow, int from, int to, std::size_t& cost) const {
+  if (to - from + 1 > kMaxRewriteGap || !styleKnown_) return false;
+  cost = 0;
+  for (int c = from; c <= to; ++c) {
+    const std::size_t i = Index(modelRow, c);
+    if (!written_[i] || !shown_[i].known || c >= termCols_) return false;
+    const Cell m = screen_.At(modelRow, c);
+    if (shown_[i].cell != m || !(StyleOf(m.attr, monochrome_) == style_)) return false;
+    cost += Glyph(m.ch).size();
+  }
+  return true;
+}
+
+void TerminalRenderer::PlaceCursor(std::string& out) {
+  const std::uint16_t shape = screen_.CursorShape();
+  if (shape & kHiddenCursorBit) {
+    if (cursorVisible_ != Tri::Off) {
+      out += "\x1b[?25l";
+      cursorVisible_ = Tri::Off;
+    }
+  } else {
+    const CursorStyle want = (shape == TextScreen::ColourCursor || shape == TextScreen::MonoCursor)
+                                 ? CursorStyle::Underline
+                                 : CursorStyle::Block;
+    if (cursorStyle_ != want) {
+      out += want == CursorStyle::Underline ? "\x1b[4 q" : "\x1b[2 q";
+      cursorStyle_ = want;
+    }
+    if (cursorVisible_ != Tri::On) {
+      out += "\x1b[?25h";
+      cursorVisible_ = Tri::On;
+    }
+  }
+  const int row = std::clamp(TerminalRow(screen_.CursorRow()), 1, termRows_);
+  const int col = std::min(screen_.CursorCol(), termCols_);
+  MoveTo(out, row, col);
+}
+
+void TerminalRenderer::Render(std::string& out) {
+  out += queued_;
+  queued_.clear();
+  if (!regionFull_) ResetScrollRegion(out);
+  const int vis = VisibleCols();
+  for (int r = 1; r <= modelRows_; ++r) {
+    DamagedRange& d = damage_[static_cast<std::size_t>(r)];
+    if (d.lo > d.hi) continue;
+    const int lo = d.lo;
+    const int hi = std::min(d.hi, vis);
+    d = {};
+    if (!RowVisible(r)) continue;
+    const int t = TerminalRow(r);
+    for (int c = lo; c <= hi; ++c) {
+      if (!NeedsDraw(r, c)) continue;
+      if (curRow_ == t && curCol_ > 0 && curCol_ < c) {
+        // A short run of cells that already show the right thing costs
+        // less to rewrite than to skip.
+        const int n = c - curCol_;
+        const std::size_t move = 3 + (n > 1 ? Digits(n) : 0);
+        std::size_t cost = 0;
+        if (CanRewriteGap(r, curCol_, c - 1, cost) && cost < move) {
+          for (int g = curCol_; g < c; ++g) out += Glyph(screen_.At(r, g).ch);
+          curCol_ = c;
+        }
+      }
+      DrawCell(out, r, c);
+    }
+  }
+  PlaceCursor(out);
+  if (autowrap_ != Tri::On) {
+    out += "\x1b[?7h";
+    autowrap_ = Tri::On;
+  }
+  pending_ = false;
+}
+
+std::string TerminalRenderer::RestoreSequence() const {
+  // CAN first: it ends an escape sequence that a signal may have cut short.
+  std::string s = "\x18\x1b[0m\x1b[r\x1b[";
+  const int row = std::clamp(TerminalRow(screen_.CursorRow()), 1, termRows_);
+  const int col = std::min(screen_.CursorCol(), termCols_);
+  AppendInt(s, row);
+  s += ';';
+  AppendInt(s, col);
+  s += "H\x1b[0 q\x1b[?25h\x1b[?7h";
+  return s;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,160 @@
+// TerminalRenderer: turns the text screen model into the bytes that show it
+// on an ANSI terminal. Pure code: it appends to a string and does no I/O.
+//
+// It caches what the terminal has: a copy of every cell it has drawn, the
+// cursor position, the last attributes sent, the scroll region, autowrap and
+// the cursor's style and visibility. Anything it cannot be sure of is marked
+// unknown, never guessed. Each model row carries a damaged column range, so
+// a render looks only at what changed and sends only cells that differ from
+// what the terminal already shows.
+//
+// Rules of the picture:
+// - Cells are drawn as UTF-8 glyphs of code page 437.
+// - Colour: DOS colours become the 16 ANSI colours (bright ones with SGR
+//   90-97), the background 0-7, attribute bit 7 blink. Monochrome: a
+//   non-black background is reverse video, a bright foreground bold,
+//   foreground 1 on black underline, bit 7 blink.
+// - Cursor shapes: the overwrite shapes (TextScreen::ColourCursor and
+//   MonoCursor) show as an underline cursor, any other shape as a block, and
+//   a shape with bit 0x2000 set hides the cursor.
+// - Cells the program never wrote are never drawn over: the terminal's own
+//   text there (a shell's earlier output) stays.
+// - Model row r is terminal row r - RowOffset(). Rows and columns outside the
+//   terminal are not drawn; the terminal never autowraps.
+// - A scroll of a full-width region is sent as a real scroll of the same
+//   terminal rows, so that the rows above stay and a full-screen scroll
+//   pushes the top row into the terminal's scrollback.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/platform/ScreenObserver.h"
+#include "common/platform/TextScreen.h"
+
+namespace vorlix {
+
+class TerminalRenderer : public ScreenObserver {
+ public:
+  // The model and the terminal's size. The row offset starts at
+  // DefaultRowOffset (the model's bottom rows are shown).
+  TerminalRenderer(const TextScreen& screen, int termRows, int termCols, bool monochrome);
+
+  // The model's bottom rows on a terminal that has fewer rows than the model.
+  static int DefaultRowOffset(int modelRows, int termRows);
+
+  int TerminalRows() const { return termRows_; }
+  int TerminalCols() const { return termCols_; }
+  bool Monochrome() const { return monochrome_; }
+
+  // A new terminal size. Unless SetRowOffset chose an offset, the default
+  // offset follows the size. Call Redraw afterwards.
+  void SetTerminalSize(int rows, int cols);
+  // Model row r is shown on terminal row r - offset. A new offset forgets
+  // what the terminal shows and redraws every written cell at the next render.
+  void SetRowOffset(int offset);
+  int RowOffset() const { return rowOffset_; }
+  int TerminalRow(int modelRow) const { return modelRow - rowOffset_; }
+  int ModelRow(int termRow) const { return termRow + rowOffset_; }
+
+  // Where the terminal's cursor stands (terminal row and column, from 1),
+  // when that is known at the start.
+  void SetTerminalCursor(int row, int col);
+
+  // Forgets everything known about the terminal and damages every written
+  // cell: the next render draws them all (after a resize, for instance).
+  void Redraw();
+
+  // True when a render would have something to do.
+  bool Pending() const { return pending_; }
+  // Appends the bytes that bring the terminal up to date with the model.
+  void Render(std::string& out);
+
+  // The bytes that leave the terminal in its usual state: attributes reset,
+  // full-screen scroll region, default cursor style, cursor visible, autowrap
+  // on, with the cursor where the last render left it.
+  std::string RestoreSequence() const;
+
+  // Whether the program wrote the cell (model position).
+  bool Written(int row, int col) const;
+
+  // ScreenObserver: changes of the model.
+  void CellsChanged(int row, int col, int count) override;
+  void RegionCleared(int left, int top, int right, int bottom) override;
+  void RegionScrolled(int left, int top, int right, int bottom) override;
+  void CursorMoved(int oldRow, int oldCol) override;
+  void CursorShapeChanged() override;
+
+  // How a cell attribute is shown: ANSI colour indexes (-1: the terminal's
+  // default) and the SGR flags.
+  struct Style {
+    int fg = -1;
+    int bg = -1;
+    bool bold = false;
+    bool underline = false;
+    bool reverse = false;
+    bool blink = false;
+    friend bool operator==(const Style&, const Style&) = default;
+  };
+  static Style StyleOf(std::uint8_t attr, bool monochrome);
+
+ private:
+  enum class Tri : std::uint8_t { Unknown, Off, On };
+  enum class CursorStyle : std::uint8_t { Unknown, Underline, Block };
+  struct Shown {
+    Cell cell;
+    bool known = false;
+  };
+  struct DamagedRange {
+    int lo = 1;
+    int hi = 0;  // lo > hi: undamaged
+  };
+
+  std::size_t Index(int row, int col) const {
+    return static_cast<std::size_t>((row - 1) * TextScreen::Columns + (col - 1));
+  }
+  int VisibleCols() const;
+  bool RowVisible(int modelRow) const;
+  void Damage(int row, int lo, int hi);
+  void ForgetTerminal();
+  bool NeedsDraw(int row, int col) const;
+
+  // Output primitives; each keeps the cached terminal state in step.
+  void MoveTo(std::string& out, int termRow, int col);
+  void SetStyle(std::string& out, const Style& style);
+  void SetScrollRegion(std::string& out, int top, int bottom);
+  void ResetScrollRegion(std::string& out);
+  void DrawCell(std::string& out, int modelRow, int col);
+  bool CanRewriteGap(int modelRow, int from, int to, std::size_t& cost) const;
+  void ScrollTerminal(int left, int top, int right, int bottom);
+  void PlaceCursor(std::string& out);
+
+  const TextScreen& screen_;
+  int modelRows_;
+  int termRows_;
+  int termCols_;
+  bool monochrome_;
+  int rowOffset_;
+  bool rowOffsetChosen_ = false;
+
+  std::vector<Shown> shown_;         // what the terminal shows, by model position
+  std::vector<std::uint8_t> written_;  // 1: the program wrote the cell
+  std::vector<DamagedRange> damage_;       // by model row
+  bool pending_ = false;
+  std::string queued_;  // scrolls, sent at their place in the order of changes
+
+  // The terminal's state as far as it is known.
+  int curRow_ = 0;  // terminal position; 0: unknown
+  int curCol_ = 0;
+  bool styleKnown_ = false;
+  Style style_;
+  bool regionFull_ = true;  // the scroll region is the whole screen
+  int regionTop_ = 0;
+  int regionBottom_ = 0;
+  Tri autowrap_ = Tri::On;
+  CursorStyle cursorStyle_ = CursorStyle::Unknown;
+  Tri cursorVisible_ = Tri::Unknown;
+};
+
+}  // namespace vorlix
