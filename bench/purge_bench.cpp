@@ -623,6 +623,7 @@ void usage() {
   std::fprintf(stderr,
                "usage: purge_bench [--reps N] [--warmups N] [--files N] [--days N]\n"
                "                   [--vorlix PATH] [--timeout SECONDS] [--sync] [--keep] [--verbose]\n"
+               "  --files N  old files to purge, at most 9999 (the purge stops at entry 10,000)\n"
                "  --sync     write each copy to disk before its run (the deletions then wait\n"
                "             for the disk, which all contenders share); default: the copy may\n"
                "             still be in the page cache, so the programs' own costs dominate\n");
@@ -652,7 +653,7 @@ Options parseOptions(int argc, char** argv) {
       usage();
     }
   }
-  if (opt.repetitions < 1 || opt.warmups < 0 || opt.oldFiles < 1 || opt.oldFiles > 99999 ||
+  if (opt.repetitions < 1 || opt.warmups < 0 || opt.oldFiles < 1 || opt.oldFiles > 9999 ||
       opt.days < 1 || opt.days > 90)
     usage();
   return opt;
