@@ -163,12 +163,15 @@ TEST(TerminalFrontEnd, CursorAnswerIsFoundAmongOtherBytes) {
   }
 }
 
-TEST(TerminalFrontEnd, ColourCountDecidesMonochrome) {
+TEST(TerminalFrontEnd, TerminfoDecidesColoursAndErase) {
   EXPECT_EQ(TerminalFrontEnd::ColourCount(std::nullopt), 8);
   EXPECT_EQ(TerminalFrontEnd::ColourCount(""), 8);
   EXPECT_EQ(TerminalFrontEnd::ColourCount("no-such-terminal-type"), 8);
   EXPECT_EQ(TerminalFrontEnd::ColourCount("xterm-256color"), 256);
   EXPECT_LT(TerminalFrontEnd::ColourCount("vt100"), 8);
+  EXPECT_TRUE(TerminalFrontEnd::ErasesWithBackground(std::nullopt));
+  EXPECT_TRUE(TerminalFrontEnd::ErasesWithBackground("xterm"));
+  EXPECT_FALSE(TerminalFrontEnd::ErasesWithBackground("screen"));
 
   struct Case {
     std::optional<std::string> term;

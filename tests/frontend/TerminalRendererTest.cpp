@@ -215,6 +215,22 @@ TEST(TerminalRenderer, FullScreenScrollPushesTheTopRowIntoTheScrollback) {
   EXPECT_EQ(rig.term.CursorRow(), 24);
 }
 
+TEST(TerminalRenderer, TheLineAScrollBringsInIsDrawnWhenTheTerminalErasesWithoutColour) {
+  for (bool bce : {true, false}) {
+    SCOPED_TRACE(bce ? "bce" : "no bce");
+    Rig rig(25, 80);
+    rig.renderer.SetBackColourErase(bce);
+    Console console(rig.model);
+    console.SetAttribute(0x1E);
+    rig.model.SetCursor(25, 1);
+    console.Write("one\r\n");
+    const std::string bytes = rig.Render();
+    EXPECT_EQ(rig.term.RowText(24), "one");
+    ExpectRowsMatch(rig, 25, 25);
+    EXPECT_EQ(bytes.find(std::string(79, ' ')) != std::string::npos, !bce) << "the blank row drawn cell by cell";
+  }
+}
+
 TEST(TerminalRenderer, ScrollOfAPartWidthWindowRedrawsItsCells) {
   std::string shown;
   for (int r = 0; r < 25; ++r) shown += std::string(80, '#') + (r < 24 ? "\r\n" : "");

@@ -47,13 +47,31 @@ TerminalFrontEnd::~TerminalFrontEnd() {
   modes_.Restore();
 }
 
+namespace {
+
+// The terminfo entry of a terminal type; nullptr when TERM is unset, empty
+// or has no entry.
+struct Terminfo {
+  explicit Terminfo(const std::optional<std::string>& term)
+      : entry(term && !term->empty() ? unibi_from_term(term->c_str()) : nullptr) {}
+  ~Terminfo() {
+    if (entry) unibi_destroy(entry);
+  }
+  Terminfo(const Terminfo&) = delete;
+  Terminfo& operator=(const Terminfo&) = delete;
+  unibi_term* entry;
+};
+
+}  // namespace
+
 int TerminalFrontEnd::ColourCount(const std::optional<std::string>& term) {
-  if (!term || term->empty()) return 8;
-  unibi_term* entry = unibi_from_term(term->c_str());
-  if (entry == nullptr) return 8;
-  const int colours = unibi_get_num(entry, unibi_max_colors);
-  unibi_destroy(entry);
-  return colours;
+  const Terminfo info(term);
+  return info.entry ? unibi_get_num(info.entry, unibi_max_colors) : 8;
+}
+
+bool TerminalFrontEnd::ErasesWithBackground(const std::optional<std::string>& term) {
+  const Terminfo info(term);
+  return info.entry ? unibi_get_bool(info.entry, unibi_back_color_erase) > 0 : true;
 }
 
 bool TerminalFrontEnd::TakeCursorAnswer(std::string& bytes, int& row, int& col) {
@@ -123,6 +141,7 @@ void TerminalFrontEnd::Start() {
   modes_.Enter();
   ReadSize();
   colours_ = ColourCount(facts_.term);
+  backColourErase_ = ErasesWithBackground(facts_.term);
   monochrome_ = facts_.noColor || colours_ < 8;
   int row = termRows_;
   int col = 1;
@@ -142,6 +161,7 @@ std::string TerminalFrontEnd::TakeTypeAhead() {
 void TerminalFrontEnd::Attach(TextScreen& screen) {
   screen_ = &screen;
   renderer_ = std::make_unique<TerminalRenderer>(screen, termRows_, termCols_, monochrome_);
+  renderer_->SetBackColourErase(backColourErase_);
   // Without an answer the cursor's place is a guess, and guesses are not cached.
   if (answered_) renderer_->SetTerminalCursor(startTermRow_, startTermCol_);
   screen.SetObserver(this);

@@ -87,6 +87,9 @@ class TerminalFrontEnd : public FrontEnd {
   // TERM is unset, empty or unknown; below 8 (even -1) when the entry has
   // no colours.
   static int ColourCount(const std::optional<std::string>& term);
+  // Whether the terminal type erases with the current background colour
+  // (terminfo's bce); true when TERM is unset, empty or unknown.
+  static bool ErasesWithBackground(const std::optional<std::string>& term);
   // Takes a cursor position answer (ESC [ row ; col R, or with "?" after the
   // bracket) out of `bytes`; false when there is none.
   static bool TakeCursorAnswer(std::string& bytes, int& row, int& col);
@@ -113,6 +116,7 @@ class TerminalFrontEnd : public FrontEnd {
   int termRows_ = 24;
   int termCols_ = 80;
   int colours_ = 8;
+  bool backColourErase_ = true;
   bool monochrome_ = false;
   bool answered_ = false;
   int startTermRow_ = 24;

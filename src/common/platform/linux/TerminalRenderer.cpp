@@ -254,12 +254,13 @@ void TerminalRenderer::ScrollTerminal(int left, int top, int right, int bottom) 
   } else {
     SetScrollRegion(queued_, a, b);
   }
-  // The new bottom line is erased in the current colours: when the model's
-  // blank looks just like that, it needs no drawing.
+  // The new bottom line is erased in the current colours (or the default
+  // ones, without bce): when the model's blank looks just like that, it
+  // needs no drawing.
   const int newRow = ModelRow(b);
   const Cell blank = screen_.At(bottom, left);
   const Style blankStyle = StyleOf(blank.attr, monochrome_);
-  const bool clean = newRow == bottom && ErasedLooksLike(blank, blankStyle);
+  const bool clean = newRow == bottom && ErasedLooksLike(blank, blankStyle) && (backColourErase_ || blankStyle.bg < 0);
   if (clean) SetStyle(queued_, blankStyle);
   MoveTo(queued_, b, 1);
   queued_ += "\x1b" "D";  // index: a line feed at the region's bottom, without a carriage return

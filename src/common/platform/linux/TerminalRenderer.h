@@ -58,6 +58,10 @@ class TerminalRenderer : public ScreenObserver {
   int TerminalRow(int modelRow) const { return modelRow - rowOffset_; }
   int ModelRow(int termRow) const { return termRow + rowOffset_; }
 
+  // Whether the terminal erases with the current background colour (bce):
+  // then the blank line a scroll brings in needs no drawing. On by default.
+  void SetBackColourErase(bool on) { backColourErase_ = on; }
+
   // Where the terminal's cursor stands (terminal row and column, from 1),
   // when that is known at the start.
   void SetTerminalCursor(int row, int col);
@@ -135,6 +139,7 @@ class TerminalRenderer : public ScreenObserver {
   int termRows_;
   int termCols_;
   bool monochrome_;
+  bool backColourErase_ = true;
   int rowOffset_;
   bool rowOffsetChosen_ = false;
 
