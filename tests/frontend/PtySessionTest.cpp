@@ -54,6 +54,15 @@ TEST(PtySession, TextShownFirstPlacesTheCursorAndKeysReachTheProgram) {
   EXPECT_EQ(session.Screen().RowText(1), "one");
 }
 
+TEST(PtySession, AResizeReachesTheProgram) {
+  PtySession session(Shell("trap 'stty size; exit 0' WINCH; printf 'go\\r\\n'; while :; do sleep 0.05; done"));
+  ASSERT_TRUE(session.WaitFor("go"));
+  session.Resize(30, 100);
+  EXPECT_EQ(session.Screen().Rows(), 30);
+  ASSERT_TRUE(session.WaitFor("30 100")) << session.Screen().Text();
+  EXPECT_EQ(session.Wait(), 0);
+}
+
 TEST(PtySession, SignalsAndTimeOuts) {
   PtySession slow(Shell("sleep 30"));
   EXPECT_EQ(slow.Wait(200ms), -1) << "killed after the time-out";
