@@ -1,0 +1,328 @@
+// The GET table: SayGet with the defaults of each type, SetValid, ShowGet,
+// ClearGets, the level tables, and the screen library's start-up and exit.
+#include "screen/gets/GetDefinitions.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "screen/pictures/TextRoutines.h"
+
+namespace vorlix {
+namespace {
+
+// What a GET's type gives it when it is defined.
+struct TypeDefaults {
+  std::uint8_t width = 1;
+  bool rangeOn = false;
+  std::string low, high;
+  std::optional<std::string> templateText;
+  bool refused = false;  // the arguments cannot make a GET of this type
+};
+
+void SetRange(TypeDefaults& d, std::string low, std::string high) {
+  d.rangeOn = true;
+  d.low = std::move(low);
+  d.high = std::move(high);
+}
+
+// The date template of a date-format code, with four- or two-digit years.
+std::string DateTemplate(std::uint8_t dateFormat, bool century) {
+  const std::string year = century ? "9999" : "99";
+  switch (dateFormat) {
+    case 0:
+    case 2: return "99/99/" + year;
+    case 1: return year + ".99.99";
+    case 3: return "99-99-" + year;
+    default: return "99.99." + year;
+  }
+}
+
+TypeDefaults DefaultsOf(std::uint8_t type, std::uint8_t w, std::uint8_t decimals, std::size_t variableLength,
+                        const DateLibrary& dates, char decimalPoint) {
+  TypeDefaults d;
+  switch (type) {
+    case _LOGICAL:
+    case _CHAR: d.width = 1; break;
+    case _BYTE:
+      d.width = w == 0 ? 3 : w;
+      if (d.width == 2) SetRange(d, "0", "99");
+      if (d.width >= 3) SetRange(d, "0", "255");
+      break;
+    case _WORD:
+      d.width = w == 0 ? 5 : w;
+      if (d.width >= 2 && d.width <= 4) SetRange(d, "0", std::string(d.width, '9'));
+      if (d.width >= 5) SetRange(d, "0", "65535");
+      break;
+    case _INTEGER:
+      d.width = w == 0 ? 6 : w;
+      if (d.width == 5) SetRange(d, "-9999", "32767");
+      if (d.width >= 6) SetRange(d, "-32768", "32767");
+      break;
+    case _SHORTINT:
+      d.width = w == 0 ? 3 : w;
+      if (d.width == 3) SetRange(d, "-99", "127");
+      if (d.width >= 4) SetRange(d, "-128", "127");
+      break;
+    case _LONGINT:
+      d.width = w == 0 ? 11 : w;
+      if (d.width == 10) SetRange(d, "-" + std::string(9, '9'), "2147483647");
+      if (d.width >= 11) SetRange(d, "-2147483648", "2147483647");
+      break;
+    case _REAL: {
+      d.width = w;
+      // The separator stands at position w - decimals: there must be one.
+      if (decimals > 0 && decimals >= w) d.refused = true;
+      std::string t(w, '#');
+      if (decimals > 0 && decimals < w) t[static_cast<std::size_t>(w - decimals - 1)] = decimalPoint;
+      d.templateText = std::move(t);
+      break;
+    }
+    case _STRING:
+    case _READONLY:
+      d.width = w != 0 ? w : static_cast<std::uint8_t>(std::min(variableLength, ShortStrMax));
+      break;
+    case _DATE: {
+      // The width argument only chooses the default (0) or must hold the template.
+      std::string t = DateTemplate(dates.DateFormat, dates.CenturyDisplay);
+      d.width = static_cast<std::uint8_t>(t.size());
+      if (w != 0 && w < t.size()) d.refused = true;
+      d.templateText = std::move(t);
+      break;
+    }
+    case _TIME:
+      d.width = w == 5 ? 5 : 8;
+      if (w != 0 && w < 5) d.refused = true;
+      d.templateText = d.width == 5 ? "99:99" : "99:99:99";
+      break;
+    case _MEMO: d.width = 4; break;
+    default: d.refused = true; break;
+  }
+  return d;
+}
+
+std::size_t VariableLength(const GetVariable& variable) {
+  if (const auto* s = std::get_if<StringVar>(&variable)) return s->get().size();
+  if (const auto* r = std::get_if<ReadOnlyVar>(&variable)) return r->get().size();
+  return 0;
+}
+
+}  // namespace
+
+GetDefinitions::GetDefinitions(ScreenLibrary& screen, FormEditorState& form, CountrySettings& country,
+                               DateLibrary& dates, TextSettings& text)
+    : screen_(screen), form_(form), country_(country), dates_(dates), text_(text) {}
+
+void GetDefinitions::Refuse(std::string_view text) { screen_.Errors().ReportError(220, text); }
+
+void GetDefinitions::SayGet(int column, int row, std::string_view promptText, GetVariable variable,
+                            std::uint8_t type, std::uint8_t width, std::uint8_t decimals) {
+  if (GetLevel > MaxLevels) {
+    screen_.SayAt(column, row, "SayGet nesting limit exceeded");
+    return;
+  }
+  if (CurrentLevelValid() && GetCount[GetLevel] + 1 > MaxGets) {
+    screen_.SayAt(column, row, "Too many GETs");
+    return;
+  }
+  if (type == _MEMO && !form_.SGMemoEditor) {
+    Refuse("Memo unit not linked into program. [SayGet]");
+    return;
+  }
+  if (type == _UNDEFINED) {
+    Refuse("\"_UNDEFINED\" field type specified [SayGet]");
+    return;
+  }
+  // A type code out of range, a variable of another type, or no open level.
+  if (type > LastFieldType || variable.index() != type || !LevelOpen(GetLevel)) {
+    Refuse("[SayGet]");
+    return;
+  }
+  const std::string prompt = ShortStr(promptText);
+  const TypeDefaults defaults =
+      DefaultsOf(type, width, decimals, VariableLength(variable), dates_, text_.DecimalPoint);
+  if (defaults.refused) {
+    Refuse("[SayGet]");
+    return;
+  }
+  if (screen_.ZeroBasedCoords) screen_.ConvertCoords(column, row);
+
+  // The entry, the prompt copy and the template block, each checked against
+  // the largest free block before it is taken.
+  HeapBudget& heap = screen_.Heap();
+  const std::size_t sizes[] = {GetEntry::BlockSize, prompt.size() + 1,
+                               defaults.templateText ? defaults.templateText->size() + 1 : 0};
+  std::size_t taken = 0;
+  for (std::size_t size : sizes) {
+    if (size == 0) continue;
+    if (!heap.Has(size)) {
+      heap.Give(taken);
+      screen_.ConsoleOutput().MoveCursor(column, row);
+      screen_.Errors().ReportError(217, "[SayGet]");
+      return;
+    }
+    heap.Take(size);
+    taken += size;
+  }
+
+  const int n = ++GetCount[GetLevel];
+  auto entry = std::make_unique<GetEntry>();
+  GetEntry& e = *entry;
+  e.Row = row;
+  e.PromptCol = column;
+  e.PromptText = prompt;
+  e.FieldType = type;
+  e.VarPtr = variable;
+  e.LeftDelim = DefaultLeftDelim.substr(0, 1);
+  e.RightDelim = DefaultRightDelim.substr(0, 1);
+  e.StdColor = screen_.StandardColor;
+  e.EnhColor = screen_.EnhancedColor;
+  e.FirstCol = column + static_cast<int>(prompt.size());
+  e.Decimals = type == _TIME ? 0 : decimals;
+  e.GetNo = static_cast<std::uint8_t>(n);
+  e.PictureFunction = NoPictureFunction;
+  e.Width = defaults.width;
+  e.RangeOn = defaults.rangeOn;
+  e.RangeLow = defaults.low;
+  e.RangeHigh = defaults.high;
+  if (defaults.templateText) {
+    e.Template = defaults.templateText;
+    e.TemplateSize = static_cast<std::uint16_t>(sizes[2]);
+  }
+  if (!DefaultLeftDelim.empty()) ++e.FirstCol;
+  e.LastCol = e.FirstCol + e.Width - 1;
+  (*GetTable[GetLevel])[static_cast<std::size_t>(n - 1)] = std::move(entry);
+
+  ShowGet(n, false, false);
+  if (e.LastCol < TextScreen::Columns) screen_.ConsoleOutput().MoveCursor(e.LastCol + 2, e.Row);
+}
+
+void GetDefinitions::SetValid(FormEditorState::UserProc routine) {
+  if (GetEntry* e = Entry(Count())) e->ValidProc = std::move(routine);
+}
+
+void GetDefinitions::ShowGet(int index, bool framed, bool active) {
+  const GetEntry* e = Entry(index);
+  if (!e) return;
+  const std::string text = FormatGetValue(*e);
+  const int row = screen_.WindowRow(e->Row);
+  if (!framed) {
+    if (!e->PromptText.empty()) screen_.WriteCells(e->PromptText, row, screen_.WindowCol(e->PromptCol), e->StdColor);
+    screen_.WriteCells(text, row, screen_.WindowCol(e->FirstCol), e->StdColor);
+  } else {
+    if (!e->LeftDelim.empty()) screen_.WriteCells(e->LeftDelim, row, screen_.WindowCol(e->FirstCol - 1), e->StdColor);
+    if (!e->RightDelim.empty()) screen_.WriteCells(e->RightDelim, row, screen_.WindowCol(e->LastCol + 1), e->StdColor);
+    const std::uint8_t attr = active && screen_.SGActiveColor != 0 ? screen_.SGActiveColor : e->EnhColor;
+    screen_.WriteCells(text, row, screen_.WindowCol(e->FirstCol), attr);
+  }
+  screen_.RefreshScreen();
+}
+
+void GetDefinitions::ClearGets() {
+  if (!CurrentLevelValid()) return;
+  if (GetCount[GetLevel] > 0) {
+    if (!form_.SGClearAfterRead) {
+      for (int i = 1; i <= GetCount[GetLevel]; ++i) ShowGet(i, true, false);
+    }
+    ReleaseGets(GetLevel);
+  }
+  form_.SGCurrentField = 0;
+}
+
+void GetDefinitions::ReleaseGets(int level) {
+  LevelTable* table = GetTable[static_cast<std::size_t>(level)].get();
+  const int count = GetCount[static_cast<std::size_t>(level)];
+  GetCount[static_cast<std::size_t>(level)] = 0;
+  if (!table) return;
+  HeapBudget& heap = screen_.Heap();
+  // Templates first, then prompts and entries, each from the last GET back.
+  for (int i = count; i >= 1; --i) {
+    if (GetEntry* e = (*table)[static_cast<std::size_t>(i - 1)].get(); e && e->TemplateSize > 0) {
+      heap.Give(e->TemplateSize);
+      e->Template.reset();
+      e->TemplateSize = 0;
+    }
+  }
+  for (int i = count; i >= 1; --i) {
+    auto& slot = (*table)[static_cast<std::size_t>(i - 1)];
+    if (!slot) continue;
+    heap.Give(slot->PromptText.size() + 1);
+    heap.Give(GetEntry::BlockSize);
+    slot.reset();
+  }
+}
+
+std::string GetDefinitions::FormatGetValue(const GetEntry& e) const {
+  return ::vorlix::FormatGetValue(e, CurrentValueFormat());
+}
+
+ValueFormat GetDefinitions::CurrentValueFormat() const {
+  return ValueFormat{text_.DecimalPoint, country_.YesNoLetters, TemplateCharsOf(form_)};
+}
+
+void GetDefinitions::ScreenInit(ExitChain& chain) {
+  if (screen_.Heap().LargestFreeBlock() < LevelBlockSize) {
+    screen_.Errors().ReportError(217, "For GET table [SAYGET4]");
+    return;
+  }
+  chain.Link([this] { ScreenExit(); });
+  for (auto& routine : form_.SGKeyProcs) routine = nullptr;
+  for (int level = 1; level <= MaxLevels; ++level) CloseLevel(level);
+  GetCount.fill(0);
+  GetLevel = 1;
+  form_.SGNextField = 0;
+  OpenLevel(1);
+  form_.SGClearAfterRead = true;
+  screen_.SGActiveColor = 0;
+  country_.SetLanguage(country_.CountryDateFormat);
+  screen_.VideoStartup();
+}
+
+void GetDefinitions::ScreenExit() {
+  for (int level = GetLevel; level >= 1; --level) {
+    GetLevel = static_cast<std::uint8_t>(level);
+    ClearGets();
+  }
+  GetLevel = 1;
+  for (int level = 1; level <= MaxLevels; ++level) CloseLevel(level);
+  screen_.SetCursorType(screen_.StartupCursor);
+  screen_.SetCursorShape();
+}
+
+bool GetDefinitions::OpenLevel(int level) {
+  if (level < 1 || level > MaxLevels) return false;
+  if (LevelOpen(level)) return true;
+  HeapBudget& heap = screen_.Heap();
+  if (heap.LargestFreeBlock() < LevelBlockSize) return false;
+  heap.Take(LevelBlockSize);
+  GetTable[static_cast<std::size_t>(level)] = std::make_unique<LevelTable>();
+  GetCount[static_cast<std::size_t>(level)] = 0;
+  return true;
+}
+
+void GetDefinitions::CloseLevel(int level) {
+  if (!LevelOpen(level)) return;
+  ReleaseGets(level);
+  GetTable[static_cast<std::size_t>(level)].reset();
+  screen_.Heap().Give(LevelBlockSize);
+}
+
+bool GetDefinitions::LevelOpen(int level) const {
+  return level >= 1 && level <= MaxLevels && GetTable[static_cast<std::size_t>(level)] != nullptr;
+}
+
+int GetDefinitions::Count() const { return CurrentLevelValid() ? GetCount[GetLevel] : 0; }
+
+GetEntry* GetDefinitions::Entry(int index) { return Entry(GetLevel, index); }
+const GetEntry* GetDefinitions::Entry(int index) const { return Entry(GetLevel, index); }
+
+GetEntry* GetDefinitions::Entry(int level, int index) {
+  return const_cast<GetEntry*>(static_cast<const GetDefinitions*>(this)->Entry(level, index));
+}
+
+const GetEntry* GetDefinitions::Entry(int level, int index) const {
+  if (!LevelOpen(level)) return nullptr;
+  if (index < 1 || index > GetCount[static_cast<std::size_t>(level)]) return nullptr;
+  return (*GetTable[static_cast<std::size_t>(level)])[static_cast<std::size_t>(index - 1)].get();
+}
+
+}  // namespace vorlix

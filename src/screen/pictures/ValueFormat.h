@@ -1,0 +1,40 @@
+// Picture templates and the display text of a GET's value.
+//
+// A template says, position by position, what may be typed into a field:
+// "!", "#", "9", "A", "L", "X", "Y", "a" and "x" are template characters
+// (and the custom mark, while custom characters are defined); every other
+// character is a literal, shown at its position and never typed over.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "forms/FormEditorState.h"
+#include "screen/gets/GetEntry.h"
+
+namespace vorlix {
+
+struct TemplateChars {
+  bool customOn = false;   // the custom mark counts as a template character
+  char customMark = '|';
+
+  bool IsTemplateChar(char c) const;
+  bool IsLiteral(char c) const { return !IsTemplateChar(c); }
+};
+
+// The template characters in force for the form editor's settings.
+TemplateChars TemplateCharsOf(const FormEditorState& form);
+
+// What FormatGetValue reads besides the GET.
+struct ValueFormat {
+  char DecimalPoint = '.';
+  std::string_view YesNoLetters = "NY";  // [0] no, [1] yes
+  TemplateChars Chars;
+};
+
+// The display text of the GET's value, exactly Width characters: numbers
+// right-aligned ("*" when they do not fit, blank at 0 under the picture
+// function "Z"), texts cut or padded with the template's literals in place.
+std::string FormatGetValue(const GetEntry& e, const ValueFormat& format);
+
+}  // namespace vorlix
