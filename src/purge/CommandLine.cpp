@@ -19,6 +19,7 @@ void PurgeProgram::WriteLines(std::initializer_list<std::string_view> lines) {
 void PurgeProgram::Main(const Parameters& parameters) {
   rt_.dates.CenturyOn();
   rt_.dates.DateFormat = 0;
+  rt_.form.SGEscape = true;  // Esc may end the entry form
   MatchesFound = 0;
   FilesErased = 0;
   FileMask = "*.*" + std::string(9, ' ');

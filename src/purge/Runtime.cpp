@@ -12,20 +12,14 @@ Runtime::Runtime(Platform& p)
       dates(p.clock, errors),
       country(p.environment, dates.DateFormat, text),
       keyboard(p.keys),
-      screen(console, p.heap, p.speaker, p.clock, errors) {}
+      screen(console, p.heap, p.speaker, p.clock, errors),
+      gets(screen, form, country, dates, text) {}
 
 void Runtime::Start() {
   country.SetCountryDefaults();  // common services
   printer.Start(exitChain);      // printer output
   database.Start(exitChain);     // database library
-  // Screen library: the language of the country and the video start-up; the
-  // cursor shape of the start is put back at exit.
-  country.SetLanguage(country.CountryDateFormat);
-  screen.VideoStartup();
-  exitChain.Link([this] {
-    screen.SetCursorType(screen.StartupCursor);
-    screen.SetCursorShape();
-  });
+  gets.ScreenInit(exitChain);    // screen library
   dates.SyncTimerTicks();        // date library
 }
 

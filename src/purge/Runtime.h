@@ -24,7 +24,9 @@
 #include "common/text/TextHelpers.h"
 #include "dates/DateLibrary.h"
 #include "files/DatabaseLibrary.h"
+#include "forms/FormEditorState.h"
 #include "screen/ScreenLibrary.h"
+#include "screen/gets/GetDefinitions.h"
 
 namespace vorlix {
 
@@ -61,6 +63,8 @@ class Runtime {
   PrinterOutput printer;
   DatabaseLibrary database;
   ScreenLibrary screen;
+  FormEditorState form;
+  GetDefinitions gets;
 
  private:
   void Start();
