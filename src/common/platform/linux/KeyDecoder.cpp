@@ -1,0 +1,277 @@
+// KeyDecoder: libtermkey's keys translated into the program's key codes.
+#include "common/platform/linux/KeyDecoder.h"
+
+#include <termkey.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/text/Cp437.h"
+
+namespace vorlix {
+namespace {
+
+constexpr int kFlags = TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_NOSTART | TERMKEY_FLAG_CONVERTKP;
+
+constexpr KeyPress Char(int ch) { return KeyPress{static_cast<std::uint8_t>(ch), 0}; }
+constexpr KeyPress Scan(int scan) { return KeyPress{0, static_cast<std::uint8_t>(scan)}; }
+
+// The scan codes of the letter keys, for Alt with a letter.
+constexpr std::uint8_t kLetterScan[26] = {
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A..M
+    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N..Z
+};
+
+// Terminal type names as terminfo files are named; anything else (a path,
+// an empty name) is not looked up.
+bool PlausibleTermName(const std::string& name) {
+  if (name.empty() || name.size() > 128 || name[0] == '.') return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '_' || c == '+' || c == '-';
+  });
+}
+
+struct HookState {
+  bool entrySeen = false;
+};
+
+// Called for every terminfo string that libtermkey reads. It records whether
+// the entry gave any key at all (an unknown type gives none), and hides two
+// kinds of key:
+// - F13 and above: xterm's terminfo names the shifted and controlled
+//   function keys that way; without them those sequences decode as
+//   Shift-F1, Ctrl-F1 and so on;
+// - keys that are a single control byte (the linux console calls Ctrl-Z
+//   "suspend", vt100 calls 0x08 Backspace): the control codes then decode
+//   the same on every terminal type.
+const char* TerminfoHook(const char* name, const char* value, void* data) {
+  auto* state = static_cast<HookState*>(data);
+  if (value == nullptr) return nullptr;
+  state->entrySeen = true;
+  const auto first = static_cast<unsigned char>(value[0]);
+  if ((first < 0x20 || first == 0x7f) && first != 0 && value[1] == '\0') return nullptr;
+  if (name != nullptr && std::strncmp(name, "key_f", 5) == 0) {
+    const char* digits = name + 5;
+    if (*digits != '\0' && std::all_of(digits, digits + std::strlen(digits), [](char c) { return c >= '0' && c <= '9'; }) &&
+        std::atoi(digits) >= 13)
+      return nullptr;
+  }
+  return value;
+}
+
+bool IsLetter(long cp) { return (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z'); }
+int LetterIndex(long cp) { return static_cast<int>(cp >= 'a' ? cp - 'a' : cp - 'A'); }
+
+// A typed character: its code page 437 code, when the code page has it and
+// it is not one of the control codes.
+std::optional<KeyPress> Typed(long cp) {
+  if (cp < 32 || cp > 0x10FFFF) return std::nullopt;
+  const int code = UnicodeToCp437(static_cast<char32_t>(cp));
+  if (code < 32) return std::nullopt;
+  return Char(code);
+}
+
+std::optional<KeyPress> UnicodeKey(long cp, int mods, KeyDecoder::Input input) {
+  mods &= ~TERMKEY_KEYMOD_SHIFT;  // a shifted character is the character itself
+  if (mods == 0) return Typed(cp);
+  if (mods == TERMKEY_KEYMOD_CTRL) {
+    // The C0 codes: Ctrl-A..Ctrl-Z 1..26, Ctrl-\ ] ^ _ 28..31. Ctrl-Space
+    // (the byte 0) would read as the start of an extended key: no key.
+    int code = 0;
+    if (IsLetter(cp)) code = LetterIndex(cp) + 1;
+    else if (cp >= 0x5B && cp <= 0x5F) code = static_cast<int>(cp) - 0x40;
+    if (code == 0) return std::nullopt;
+    if (code == 10 && input == KeyDecoder::Input::Pipe) return std::nullopt;  // a line feed
+    return Char(code);
+  }
+  if (mods == TERMKEY_KEYMOD_ALT && IsLetter(cp)) return Scan(kLetterScan[LetterIndex(cp)]);
+  return std::nullopt;
+}
+
+std::optional<KeyPress> FunctionKey(int number, int mods) {
+  if (number >= 1 && number <= 10) {
+    switch (mods) {
+      case 0: return Scan(58 + number);
+      case TERMKEY_KEYMOD_SHIFT: return Scan(83 + number);
+      case TERMKEY_KEYMOD_CTRL: return Scan(93 + number);
+      case TERMKEY_KEYMOD_ALT: return Scan(103 + number);
+      default: return std::nullopt;
+    }
+  }
+  if (mods != 0) return std::nullopt;
+  if (number == 11) return Scan(133);
+  if (number == 12) return Scan(134);
+  return std::nullopt;
+}
+
+// The cursor and editing keys: plain (Shift gives the same code, as on the
+// PC keyboard) and with Ctrl where the PC keyboard has a code for it.
+std::optional<KeyPress> MovementKey(int plain, int ctrl, int mods) {
+  mods &= ~TERMKEY_KEYMOD_SHIFT;
+  if (mods == 0) return Scan(plain);
+  if (mods == TERMKEY_KEYMOD_CTRL && ctrl != 0) return Scan(ctrl);
+  return std::nullopt;
+}
+
+std::optional<KeyPress> SymbolKey(TermKeySym sym, int mods) {
+  const int unshifted = mods & ~TERMKEY_KEYMOD_SHIFT;
+  switch (sym) {
+    case TERMKEY_SYM_BACKSPACE:
+    case TERMKEY_SYM_DEL:  // 0x7f where the terminal type calls it Delete
+      return unshifted == 0 ? std::optional(Char(8)) : std::nullopt;
+    case TERMKEY_SYM_TAB:
+      if (mods == 0) return Char(9);
+      if (mods == TERMKEY_KEYMOD_SHIFT) return Scan(15);
+      return std::nullopt;
+    case TERMKEY_SYM_ENTER:
+    case TERMKEY_SYM_KPENTER:
+      return unshifted == 0 ? std::optional(Char(13)) : std::nullopt;
+    case TERMKEY_SYM_ESCAPE:
+      return Char(27);
+    case TERMKEY_SYM_SPACE:
+      return unshifted == 0 ? std::optional(Char(32)) : std::nullopt;
+    case TERMKEY_SYM_UP: return MovementKey(72, 0, mods);
+    case TERMKEY_SYM_DOWN: return MovementKey(80, 0, mods);
+    case TERMKEY_SYM_LEFT: return MovementKey(75, 115, mods);
+    case TERMKEY_SYM_RIGHT: return MovementKey(77, 116, mods);
+    case TERMKEY_SYM_HOME:
+    case TERMKEY_SYM_FIND:  // ESC [ 1 ~ on xterm and the VT220 family
+      return MovementKey(71, 119, mods);
+    case TERMKEY_SYM_END:
+    case TERMKEY_SYM_SELECT:  // ESC [ 4 ~
+      return MovementKey(79, 117, mods);
+    case TERMKEY_SYM_PAGEUP: return MovementKey(73, 132, mods);
+    case TERMKEY_SYM_PAGEDOWN: return MovementKey(81, 118, mods);
+    case TERMKEY_SYM_INSERT: return MovementKey(82, 0, mods);
+    case TERMKEY_SYM_DELETE: return MovementKey(83, 0, mods);
+    default:
+      break;
+  }
+  if (unshifted != 0) return std::nullopt;
+  // Keypad keys that the terminal type leaves unconverted.
+  if (sym >= TERMKEY_SYM_KP0 && sym <= TERMKEY_SYM_KP9) return Char('0' + (sym - TERMKEY_SYM_KP0));
+  switch (sym) {
+    case TERMKEY_SYM_KPPLUS: return Char('+');
+    case TERMKEY_SYM_KPMINUS: return Char('-');
+    case TERMKEY_SYM_KPMULT: return Char('*');
+    case TERMKEY_SYM_KPDIV: return Char('/');
+    case TERMKEY_SYM_KPCOMMA: return Char(',');
+    case TERMKEY_SYM_KPPERIOD: return Char('.');
+    case TERMKEY_SYM_KPEQUALS: return Char('=');
+    default: return std::nullopt;
+  }
+}
+
+// Appends the key (none, one, or for a doubled Esc two) that a decoded key gives.
+void Translate(const TermKeyKey& key, KeyDecoder::Input input, std::deque<KeyPress>& keys) {
+  std::optional<KeyPress> press;
+  switch (key.type) {
+    case TERMKEY_TYPE_UNICODE:
+      press = UnicodeKey(key.code.codepoint, key.modifiers, input);
+      break;
+    case TERMKEY_TYPE_FUNCTION:
+      press = FunctionKey(key.code.number, key.modifiers);
+      break;
+    case TERMKEY_TYPE_KEYSYM:
+      // Esc pressed twice within the wait time arrives as Alt-Esc.
+      if (key.code.sym == TERMKEY_SYM_ESCAPE && key.modifiers == TERMKEY_KEYMOD_ALT) keys.push_back(Char(27));
+      press = SymbolKey(key.code.sym, key.modifiers);
+      break;
+    default:
+      // Mouse reports, cursor position answers, mode reports, strings and
+      // unknown sequences are no keys.
+      break;
+  }
+  if (press) keys.push_back(*press);
+}
+
+}  // namespace
+
+void KeyDecoder::TermKeyDeleter::operator()(TermKey* tk) const { termkey_destroy(tk); }
+
+KeyDecoder::KeyDecoder(const std::optional<std::string>& term, Input input) : input_(input) {
+  // The terminal's own type when its terminfo entry can be read; otherwise a
+  // type that knows the common xterm sequences; and if even its entry is
+  // missing, libtermkey's built-in decoding of the ANSI sequences alone.
+  if (term && PlausibleTermName(*term) && Open(*term, true)) return;
+  if (Open(FallbackTerm, true)) return;
+  Open("", false);
+}
+
+KeyDecoder::~KeyDecoder() = default;
+
+bool KeyDecoder::Open(const std::string& term, bool requireEntry) {
+  HookState state;
+  TermKey* raw = termkey_new_abstract(term.c_str(), kFlags);
+  if (raw == nullptr) return false;
+  std::unique_ptr<TermKey, TermKeyDeleter> tk(raw);
+  termkey_hook_terminfo_getstr(raw, &TerminfoHook, &state);
+  const bool started = termkey_start(raw) != 0;
+  // The entry is read during the start only; the hook's state ends here.
+  termkey_hook_terminfo_getstr(raw, nullptr, nullptr);
+  if (!started || (requireEntry && !state.entrySeen)) return false;
+  tk_ = std::move(tk);
+  termType_ = requireEntry ? term : std::string();
+  waitTime_ = std::chrono::milliseconds(std::max(termkey_get_waittime(raw), 0));
+  return true;
+}
+
+void KeyDecoder::Push(std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (!tk_) {
+      DecodeWithoutLibrary(bytes);
+      return;
+    }
+    std::size_t taken = termkey_push_bytes(tk_.get(), bytes.data(), bytes.size());
+    if (taken > bytes.size()) taken = 0;  // an error: treat as a full buffer
+    bytes.remove_prefix(taken);
+    Drain();
+    // The buffer is full of one sequence that has not ended (an endless
+    // string sequence from a pipe): take it as it stands and go on.
+    if (taken == 0) Force();
+  }
+}
+
+KeyPress KeyDecoder::Take() {
+  const KeyPress key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void KeyDecoder::Drain() {
+  TermKeyKey key;
+  for (;;) {
+    const TermKeyResult result = termkey_getkey(tk_.get(), &key);
+    if (result == TERMKEY_RES_KEY) {
+      Translate(key, input_, keys_);
+      continue;
+    }
+    holding_ = (result == TERMKEY_RES_AGAIN);
+    return;
+  }
+}
+
+void KeyDecoder::Force() {
+  holding_ = false;
+  if (!tk_) return;
+  TermKeyKey key;
+  while (termkey_getkey_force(tk_.get(), &key) == TERMKEY_RES_KEY) Translate(key, input_, keys_);
+}
+
+void KeyDecoder::DecodeWithoutLibrary(std::string_view bytes) {
+  // Only when libtermkey could not be set up at all: the plain ASCII keys.
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b == 10) {
+      if (input_ == Input::Terminal) keys_.push_back(Char(10));
+    } else if (b == 127) {
+      keys_.push_back(Char(8));
+    } else if (b >= 1 && b < 127) {
+      keys_.push_back(Char(b));
+    }
+  }
+}
+
+}  // namespace vorlix

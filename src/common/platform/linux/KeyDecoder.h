@@ -1,0 +1,73 @@
+// KeyDecoder: turns the bytes that arrive on standard input into the keys of
+// the program (KeyPress: a code page 437 character, or 0 and a scan code).
+// The escape sequences are decoded by libtermkey with the terminfo entry of
+// the terminal type; the decoder does no I/O, so any byte sequence can be fed
+// to it and its keys read back.
+//
+// Bytes go in with Push(); complete keys queue up and come out with Take().
+// An incomplete sequence (a lone Esc, the start of a sequence) is held until
+// more bytes come or Force() is called; the caller calls Force() once
+// WaitTime() has passed without more input, or at the end of the input.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/platform/KeySource.h"
+
+struct TermKey;
+
+namespace vorlix {
+
+class KeyDecoder {
+ public:
+  // Where the bytes come from. From a terminal in raw mode a line feed is
+  // Ctrl-J (10); from a pipe or a file it ends an answer's line and is no key.
+  enum class Input { Terminal, Pipe };
+
+  // `term` is the value of TERM (nothing when it is unset). Unset, empty,
+  // malformed or without a usable terminfo entry, the decoder works as for
+  // FallbackTerm.
+  explicit KeyDecoder(const std::optional<std::string>& term, Input input = Input::Terminal);
+  ~KeyDecoder();
+  KeyDecoder(const KeyDecoder&) = delete;
+  KeyDecoder& operator=(const KeyDecoder&) = delete;
+
+  static constexpr const char* FallbackTerm = "xterm";
+
+  void Push(std::string_view bytes);
+  bool HasKey() const { return !keys_.empty(); }
+  // The next complete key; only when HasKey().
+  KeyPress Take();
+  // True while bytes are held that may still grow into a longer sequence.
+  bool Holding() const { return holding_; }
+  // Decodes what is held as it stands: a lone Esc becomes Esc.
+  void Force();
+  // How long to wait for more bytes before forcing (libtermkey's 50 ms).
+  std::chrono::milliseconds WaitTime() const { return waitTime_; }
+
+  // The terminal type whose terminfo entry is in use ("" when none is).
+  const std::string& TerminalType() const { return termType_; }
+
+ private:
+  struct TermKeyDeleter {
+    void operator()(TermKey* tk) const;
+  };
+
+  bool Open(const std::string& term, bool requireEntry);
+  void Drain();
+  void DecodeWithoutLibrary(std::string_view bytes);
+
+  std::unique_ptr<TermKey, TermKeyDeleter> tk_;
+  Input input_;
+  std::string termType_;
+  std::deque<KeyPress> keys_;
+  bool holding_ = false;
+  std::chrono::milliseconds waitTime_{50};
+};
+
+}  // namespace vorlix

@@ -1,0 +1,283 @@
+// KeyDecoder: the bytes of a terminal or a pipe and the keys they give, for
+// every terminal type the program may meet (TERM unset, empty, unknown);
+// LinuxKeySource over pipes: end of input, type-ahead, the lone Esc.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/platform/FrontEnd.h"
+#include "common/platform/linux/KeyDecoder.h"
+#include "common/platform/linux/LinuxKeySource.h"
+
+namespace vorlix {
+namespace {
+
+using Input = KeyDecoder::Input;
+
+// Keys as text, so that a failure shows them: "65", "0+72".
+std::string Show(const std::vector<KeyPress>& keys) {
+  std::string text;
+  for (const KeyPress& key : keys) {
+    if (!text.empty()) text += ' ';
+    text += key.ch != 0 ? std::to_string(key.ch) : "0+" + std::to_string(key.scan);
+  }
+  return text;
+}
+
+std::vector<KeyPress> TakeAll(KeyDecoder& decoder) {
+  std::vector<KeyPress> keys;
+  while (decoder.HasKey()) keys.push_back(decoder.Take());
+  return keys;
+}
+
+struct Case {
+  const char* what;
+  std::string bytes;
+  std::string keys;  // as Show() gives them
+};
+
+std::string Bytes(const char* text, std::size_t size) { return std::string(text, size); }
+
+// Keys that decode the same from a terminal and from a pipe, whatever the
+// terminal type. Every sequence is complete: its keys come without a wait.
+const std::vector<Case>& CommonCases() {
+  static const std::vector<Case> cases = {
+      {"letters and digits", "aZ1 ~", "97 90 49 32 126"},
+      {"Enter from a carriage return", "\r", "13"},
+      {"Tab", "\t", "9"},
+      {"Backspace as DEL", "\x7f", "8"},
+      {"Backspace as Ctrl-H", "\x08", "8"},
+      {"Ctrl-A, Ctrl-C, Ctrl-O", "\x01\x03\x0f", "1 3 15"},
+      {"Ctrl-Q, Ctrl-S, Ctrl-V, Ctrl-Z", "\x11\x13\x16\x1a", "17 19 22 26"},
+      {"Ctrl-\\ and Ctrl-_", "\x1c\x1f", "28 31"},
+      {"Ctrl-Space (a NUL byte) is no key", Bytes("\0", 1), ""},
+      {"Alt-Q, Alt-P", "\x1bq\x1bp", "0+16 0+25"},
+      {"Alt-A, Alt-L", "\x1b" "a\x1bl", "0+30 0+38"},
+      {"Alt-Z, Alt-M, Alt with a capital", "\x1bz\x1bm\x1bQ", "0+44 0+50 0+16"},
+      {"Alt with a digit is no key", "\x1b" "1", ""},
+      {"UTF-8 letters of code page 437", "\xc3\xa4\xc3\xa9\xc2\xa3", "132 130 156"},
+      {"box drawing", "\xe2\x95\x90\xe2\x95\x94", "205 201"},
+      {"a character code page 437 lacks", "\xe2\x82\xac" "x", "120"},
+      {"a glyph of a control code is no key", "\xe2\x98\xba", ""},
+      {"a byte that is not UTF-8", "\xff" "a", "97"},
+      {"Shift-Tab", "\x1b[Z", "0+15"},
+      {"cursor keys", "\x1b[A\x1b[B\x1b[D\x1b[C", "0+72 0+80 0+75 0+77"},
+      {"cursor keys, application mode", "\x1bOA\x1bOB\x1bOD\x1bOC", "0+72 0+80 0+75 0+77"},
+      {"Shift with a cursor key", "\x1b[1;2A", "0+72"},
+      {"Ctrl-Left, Ctrl-Right", "\x1b[1;5D\x1b[1;5C", "0+115 0+116"},
+      {"Ctrl-Home, Ctrl-End", "\x1b[1;5H\x1b[1;5F", "0+119 0+117"},
+      {"Ctrl-PgUp, Ctrl-PgDn", "\x1b[5;5~\x1b[6;5~", "0+132 0+118"},
+      {"Ctrl-Up has no code", "\x1b[1;5A", ""},
+      {"Home in every form", "\x1b[H\x1b[1~\x1bOH\x1b[7~", "0+71 0+71 0+71 0+71"},
+      {"End in every form", "\x1b[F\x1b[4~\x1bOF\x1b[8~", "0+79 0+79 0+79 0+79"},
+      {"PgUp, PgDn", "\x1b[5~\x1b[6~", "0+73 0+81"},
+      {"Ins, Del", "\x1b[2~\x1b[3~", "0+82 0+83"},
+      {"F1-F4 as SS3", "\x1bOP\x1bOQ\x1bOR\x1bOS", "0+59 0+60 0+61 0+62"},
+      {"F1-F4 as CSI", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~", "0+59 0+60 0+61 0+62"},
+      {"F5-F10", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~", "0+63 0+64 0+65 0+66 0+67 0+68"},
+      {"F11, F12", "\x1b[23~\x1b[24~", "0+133 0+134"},
+      {"Shift-F1, Shift-F4, Shift-F5, Shift-F10", "\x1b[1;2P\x1b[1;2S\x1b[15;2~\x1b[21;2~", "0+84 0+87 0+88 0+93"},
+      {"Ctrl-F1, Ctrl-F5, Ctrl-F10", "\x1b[1;5P\x1b[15;5~\x1b[21;5~", "0+94 0+98 0+103"},
+      {"Alt-F1, Alt-F4, Alt-F10", "\x1b[1;3P\x1b[1;3S\x1b[21;3~", "0+104 0+107 0+113"},
+      {"keypad Enter and digit, application mode", "\x1bOM\x1bOq", "13 49"},
+      {"keys run together", "ab\x1b[A\r\x1bOP" "c", "97 98 0+72 13 0+59 99"},
+      {"a late cursor position answer is no key", "\x1b[?5;1R", ""},
+      {"a mouse report is no key", "\x1b[M !!", ""},
+  };
+  return cases;
+}
+
+struct Setting {
+  const char* name;
+  std::optional<std::string> term;
+  Input input;
+};
+
+void PrintTo(const Setting& setting, std::ostream* os) { *os << setting.name; }
+
+class KeyDecoderTable : public testing::TestWithParam<Setting> {};
+
+TEST_P(KeyDecoderTable, DecodesEverySequence) {
+  const Setting& setting = GetParam();
+  for (const Case& c : CommonCases()) {
+    SCOPED_TRACE(c.what);
+    KeyDecoder decoder(setting.term, setting.input);
+    decoder.Push(c.bytes);
+    EXPECT_FALSE(decoder.Holding());
+    EXPECT_EQ(Show(TakeAll(decoder)), c.keys);
+  }
+}
+
+TEST_P(KeyDecoderTable, ALineFeedIsCtrlJFromATerminalAndNoKeyFromAPipe) {
+  const Setting& setting = GetParam();
+  KeyDecoder decoder(setting.term, setting.input);
+  decoder.Push("Y\n\r\n");
+  EXPECT_EQ(Show(TakeAll(decoder)), setting.input == Input::Terminal ? "89 10 13 10" : "89 13");
+}
+
+TEST_P(KeyDecoderTable, ALoneEscIsEscOnlyAfterTheWait) {
+  KeyDecoder decoder(GetParam().term, GetParam().input);
+  decoder.Push("\x1b");
+  EXPECT_FALSE(decoder.HasKey());
+  EXPECT_TRUE(decoder.Holding());
+  EXPECT_GT(decoder.WaitTime().count(), 0);
+  decoder.Force();
+  EXPECT_FALSE(decoder.Holding());
+  EXPECT_EQ(Show(TakeAll(decoder)), "27");
+  // Esc twice might still become Alt with a key: it waits too.
+  decoder.Push("\x1b\x1b");
+  EXPECT_TRUE(decoder.Holding());
+  decoder.Force();
+  EXPECT_EQ(Show(TakeAll(decoder)), "27 27");
+  // Once forced, the next bytes start afresh.
+  decoder.Push("a");
+  EXPECT_EQ(Show(TakeAll(decoder)), "97");
+}
+
+TEST_P(KeyDecoderTable, SequencesAndCharactersSplitAcrossReadsJoin) {
+  KeyDecoder decoder(GetParam().term, GetParam().input);
+  decoder.Push("\x1b");
+  decoder.Push("[1;5");
+  EXPECT_TRUE(decoder.Holding());
+  decoder.Push("D\xc3");
+  EXPECT_EQ(Show(TakeAll(decoder)), "0+115");
+  decoder.Push("\xa4");
+  EXPECT_EQ(Show(TakeAll(decoder)), "132");
+}
+
+TEST_P(KeyDecoderTable, AnEndlessSequenceNeitherStallsNorSwallowsWhatFollows) {
+  // A control string that never ends fills libtermkey's buffer; the decoder
+  // must take it as it stands and go on.
+  KeyDecoder decoder(GetParam().term, GetParam().input);
+  decoder.Push("\x1bP" + std::string(5000, 'q'));
+  decoder.Force();
+  TakeAll(decoder);
+  decoder.Push("\x1b[A");
+  EXPECT_EQ(Show(TakeAll(decoder)), "0+72");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, KeyDecoderTable,
+    testing::Values(Setting{"xterm", std::string("xterm"), Input::Terminal},
+                    Setting{"xterm256", std::string("xterm-256color"), Input::Terminal},
+                    Setting{"linux", std::string("linux"), Input::Terminal},
+                    Setting{"vt100", std::string("vt100"), Input::Terminal},
+                    Setting{"unset", std::nullopt, Input::Terminal},
+                    Setting{"empty", std::string(), Input::Terminal},
+                    Setting{"unknown", std::string("no-such-terminal"), Input::Terminal},
+                    Setting{"path", std::string("../../../etc/passwd"), Input::Terminal},
+                    Setting{"pipe_unset", std::nullopt, Input::Pipe},
+                    Setting{"pipe_xterm", std::string("xterm"), Input::Pipe}),
+    [](const testing::TestParamInfo<Setting>& info) { return std::string(info.param.name); });
+
+TEST(KeyDecoder, FallsBackToXtermWhenTheTypeIsUnusable) {
+  for (const std::optional<std::string>& term :
+       {std::optional<std::string>(), std::optional<std::string>(""), std::optional<std::string>("no-such-terminal"),
+        std::optional<std::string>("/etc/passwd")}) {
+    SCOPED_TRACE(term.value_or("(unset)"));
+    EXPECT_EQ(KeyDecoder(term).TerminalType(), "xterm");
+  }
+  EXPECT_EQ(KeyDecoder(std::string("linux")).TerminalType(), "linux");
+}
+
+// LinuxKeySource over a pipe ---------------------------------------------
+
+class CountingFrontEnd : public FrontEnd {
+ public:
+  void Flush() override { ++flushes; }
+  void Tone() override {}
+  bool Pauses() const override { return true; }
+  void Restore() override {}
+  int flushes = 0;
+};
+
+class KeySourcePipe : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(::pipe(fds_), 0); }
+  void TearDown() override {
+    ::close(fds_[0]);
+    CloseWriter();
+  }
+  void Send(std::string_view bytes) {
+    ASSERT_EQ(::write(fds_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  void CloseWriter() {
+    if (fds_[1] >= 0) ::close(fds_[1]);
+    fds_[1] = -1;
+  }
+  int ReadFd() const { return fds_[0]; }
+
+  CountingFrontEnd frontEnd_;
+
+ private:
+  int fds_[2] = {-1, -1};
+};
+
+TEST_F(KeySourcePipe, AnAnswerThenEscForeverAtTheEndOfInput) {
+  LinuxKeySource keys(ReadFd(), frontEnd_, std::nullopt);
+  Send("Y\n");
+  CloseWriter();
+  EXPECT_TRUE(keys.KeyWaiting());
+  EXPECT_EQ(Show({keys.ReadKey()}), "89");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(keys.KeyWaiting());
+    EXPECT_EQ(Show({keys.ReadKey()}), "27");
+  }
+  EXPECT_TRUE(keys.AtEnd());
+}
+
+TEST_F(KeySourcePipe, KeyWaitingDoesNotWaitAndDoesNotTakeTheKey) {
+  LinuxKeySource keys(ReadFd(), frontEnd_, std::string("xterm"));
+  EXPECT_FALSE(keys.KeyWaiting());
+  Send("\x1b[A");
+  EXPECT_TRUE(keys.KeyWaiting());
+  EXPECT_TRUE(keys.KeyWaiting());
+  EXPECT_EQ(Show({keys.ReadKey()}), "0+72");
+  EXPECT_FALSE(keys.KeyWaiting());
+  EXPECT_FALSE(keys.AtEnd());
+}
+
+TEST_F(KeySourcePipe, TypeAheadComesFirstAndTheScreenIsFlushedBeforeAWait) {
+  LinuxKeySource keys(ReadFd(), frontEnd_, std::nullopt, "ab");
+  Send("c");
+  CloseWriter();
+  EXPECT_EQ(Show({keys.ReadKey(), keys.ReadKey()}), "97 98");
+  EXPECT_EQ(frontEnd_.flushes, 0) << "the keys were there: no wait";
+  EXPECT_EQ(Show({keys.ReadKey(), keys.ReadKey()}), "99 27");
+  EXPECT_GE(frontEnd_.flushes, 1);
+}
+
+TEST_F(KeySourcePipe, ALoneEscIsTakenAfterTheWaitWhileTheInputStaysOpen) {
+  LinuxKeySource keys(ReadFd(), frontEnd_, std::nullopt);
+  Send("\x1b");
+  EXPECT_EQ(Show({keys.ReadKey()}), "27");
+  Send("\x1bx");
+  EXPECT_EQ(Show({keys.ReadKey()}), "0+45") << "Esc and a letter together are Alt with the letter";
+  EXPECT_FALSE(keys.AtEnd());
+}
+
+TEST_F(KeySourcePipe, ALoneEscAtTheEndOfInputIsEsc) {
+  LinuxKeySource keys(ReadFd(), frontEnd_, std::nullopt);
+  Send("\x1b");
+  CloseWriter();
+  EXPECT_EQ(Show({keys.ReadKey(), keys.ReadKey()}), "27 27");
+  EXPECT_TRUE(keys.AtEnd());
+}
+
+TEST(KeySource, AnUnreadableInputCountsAsItsEnd) {
+  CountingFrontEnd frontEnd;
+  const int fd = ::open("/", O_RDONLY | O_DIRECTORY);  // read gives EISDIR
+  ASSERT_GE(fd, 0);
+  LinuxKeySource keys(fd, frontEnd, std::nullopt);
+  EXPECT_EQ(Show({keys.ReadKey()}), "27");
+  EXPECT_TRUE(keys.KeyWaiting());
+  ::close(fd);
+}
+
+}  // namespace
+}  // namespace vorlix
