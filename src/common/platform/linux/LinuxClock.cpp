@@ -1,0 +1,25 @@
+// LinuxClock: clock_gettime and localtime_r.
+#include "common/platform/linux/LinuxClock.h"
+
+#include <time.h>
+
+namespace vorlix {
+
+LocalDateTime LinuxClock::Now() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  if (::localtime_r(&now.tv_sec, &local) == nullptr) return LocalDateTime{};
+  LocalDateTime result;
+  result.year = local.tm_year + 1900;
+  result.month = local.tm_mon + 1;
+  result.day = local.tm_mday;
+  result.hour = local.tm_hour;
+  result.minute = local.tm_min;
+  // A leap second (60) is held to the last second of the minute.
+  result.second = local.tm_sec > 59 ? 59 : local.tm_sec;
+  result.hundredths = static_cast<int>(now.tv_nsec / 10'000'000);
+  return result;
+}
+
+}  // namespace vorlix
