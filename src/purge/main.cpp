@@ -1,2 +1,27 @@
-// vorlix: the entry point. Builds the Linux platform and runs the program.
-int main() { return 0; }
+// vorlix: the entry point. Builds the Linux platform, runs the program and
+// returns its exit status after the exit steps and the terminal's restore.
+#include <cstdio>
+#include <exception>
+
+#include "common/platform/linux/LinuxSystem.h"
+#include "purge/PurgeProgram.h"
+#include "purge/Runtime.h"
+
+int main(int argc, char** argv) {
+  using namespace vorlix;
+  int status = 0;
+  try {
+    LinuxSystem system(0, 1, 2);
+    Platform platform{*system.screen, system.clock, *system.speaker, system.environment,
+                      system.heap,    *system.keys, system.files};
+    Runtime runtime(platform);
+    PurgeProgram program(runtime);
+    const Parameters parameters(argv + 1, argv + argc);
+    status = runtime.Run([&] { program.Main(parameters); });
+    system.Finish();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vorlix: %s\n", e.what());
+    return 255;
+  }
+  return status;
+}

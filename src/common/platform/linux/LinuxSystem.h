@@ -1,0 +1,47 @@
+// LinuxSystem: the platform services of one run on Linux. It chooses the
+// front-end (the terminal one when standard output is a terminal, the stream
+// one otherwise), builds the screen model at the front-end's size with the
+// cursor where output starts, and the keyboard, speaker, clock, environment
+// and file system. Finish() leaves the terminal as it was found.
+#pragma once
+
+#include <memory>
+
+#include "common/platform/FrontEnd.h"
+#include "common/platform/HeapBudget.h"
+#include "common/platform/TextScreen.h"
+#include "common/platform/linux/LinuxClock.h"
+#include "common/platform/linux/LinuxEnvironment.h"
+#include "common/platform/linux/LinuxFileSystem.h"
+#include "common/platform/linux/LinuxKeySource.h"
+#include "common/platform/linux/LinuxSpeaker.h"
+
+namespace vorlix {
+
+class LinuxSystem {
+ public:
+  LinuxSystem(int inputFd, int outputFd, int errorFd);
+  ~LinuxSystem();
+  LinuxSystem(const LinuxSystem&) = delete;
+  LinuxSystem& operator=(const LinuxSystem&) = delete;
+
+  // Sends what is pending and restores the terminal; safe to call twice.
+  void Finish();
+
+  bool OnTerminal() const { return onTerminal_; }
+
+  std::unique_ptr<FrontEnd> frontEnd;
+  std::unique_ptr<TextScreen> screen;
+  std::unique_ptr<LinuxKeySource> keys;
+  std::unique_ptr<LinuxSpeaker> speaker;
+  LinuxClock clock;
+  LinuxEnvironment environment;
+  LinuxFileSystem files;
+  HeapBudget heap;
+
+ private:
+  bool onTerminal_ = false;
+  bool finished_ = false;
+};
+
+}  // namespace vorlix

@@ -1,0 +1,219 @@
+// The scan through pipes: which files match, the per-file question, the
+// totals, the erase refused, the entry limit.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "purge/PurgeFixture.h"
+
+namespace vorlix::testsupport {
+namespace {
+
+const std::string kAutoHead = Lines({kVersionLine, "", "WARNING:"});
+
+TEST(FileScan, AutomaticRunErasesTheOldFilesAndReportsTheTotals) {
+  TempDir dir;
+  for (int i = 1; i <= 7; ++i) dir.AddFile("old" + std::to_string(i) + ".tmp", 100 * static_cast<std::size_t>(i), 40 + i);
+  dir.AddFile("new.tmp", 5, 3);
+  dir.AddFile("old.log", 5, 100);
+  dir.AddFile(".hidden.tmp", 5, 100);
+  dir.MakeDir("dir.tmp");
+  ASSERT_EQ(symlink((dir.Path() + "/old.log").c_str(), (dir.Path() + "/link.tmp").c_str()), 0);
+
+  const ProcessResult r = Vorlix(dir, {"*.tmp", "30", "A"}, "Y");
+  EXPECT_EQ(r.status, 0);
+  // The running count is rewritten in place and then overwritten by the
+  // first report line.
+  EXPECT_EQ(r.out, kAutoHead + Lines({"You are about to delete ALL files matching \"*.tmp\" and",
+                                      "Which were created of last modified 30 or more days ago!",
+                                      "ARE YOU SURE YOU WANT TO CONTINUE? (Y or N) Yes",
+                                      "Total Matches Found: 7   Total Files Erased: 7", "Total Space Freed: 2800 Bytes"}));
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{".hidden.tmp", "dir.tmp/", "link.tmp", "new.tmp", "old.log"}));
+}
+
+TEST(FileScan, NoFilesAgainstNoMatchingFiles) {
+  TempDir dir;
+  dir.AddFile("new.tmp", 5, 0);
+  ProcessResult r = Vorlix(dir, {"*.none", "30", "M"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, Lines({kVersionLine, "No Files!"}));
+  r = Vorlix(dir, {"*.tmp", "30", "M"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, Lines({kVersionLine, "No Matching Files Found!"}));
+  r = Vorlix(dir, {"missing/*.tmp", "30", "M"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, Lines({kVersionLine, "No Files!"}));
+}
+
+TEST(FileScan, TheCutOffDayItselfMatches) {
+  TempDir dir;
+  dir.AddFile("a.tmp", 1, 0);
+  dir.AddFile("b.tmp", 1, 0);
+  dir.AddFile("c.tmp", 1, 0);
+  dir.SetDate("a.tmp", 1993, 12, 30);
+  dir.SetDate("b.tmp", 1993, 12, 31);
+  dir.SetDate("c.tmp", 1994, 1, 1);
+  const ProcessResult r = Vorlix(dir, {"*.tmp", "12/31/1993", "A"}, "Y");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"c.tmp"});
+}
+
+TEST(FileScan, DaysCountWholeCalendarDays) {
+  TempDir dir;
+  dir.AddFile("today.tmp", 1, 0);
+  dir.AddFile("yesterday.tmp", 1, 1);
+  dir.AddFile("day34.tmp", 1, 34);
+  dir.AddFile("day35.tmp", 1, 35);
+  dir.AddFile("future.tmp", 1, -3);
+  ProcessResult r = Vorlix(dir, {"*.tmp", "35", "A"}, "Y");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"day34.tmp", "future.tmp", "today.tmp", "yesterday.tmp"}));
+  r = Vorlix(dir, {"*.tmp", "1", "A"}, "Y");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"future.tmp", "today.tmp"}));
+  // A negative number reaches into the future.
+  r = Vorlix(dir, {"*.tmp", "-5", "A"}, "Y");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{});
+}
+
+TEST(FileScan, FarFutureDatesNeverMatch) {
+  TempDir dir;
+  dir.AddFile("far.tmp", 1, 0);
+  dir.AddFile("later.tmp", 1, 0);
+  dir.SetDate("far.tmp", 10000, 1, 1);
+  dir.SetDate("later.tmp", 9999, 12, 31);
+  EXPECT_EQ(Vorlix(dir, {"*.tmp", "12/31/2025", "A"}, "Y").status, 1);
+  EXPECT_EQ(Vorlix(dir, {"*.tmp", "40000", "A"}, "Y").status, 1);
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"far.tmp", "later.tmp"}));
+}
+
+TEST(FileScan, ManualModeAsksAboutEachFile) {
+  struct Case {
+    std::string keys;
+    std::vector<std::string> answers;  // per file: "Yes" or "No"
+  };
+  const std::vector<Case> cases{
+      {"yYn", {"Yes", "Yes", "No"}},
+      {"n\r ", {"No", "No", "No"}},
+      {"\x1b[AY", {"No", "No", "Yes"}},     // Up: 0 answers No, its scan code 72 ("H") No
+      {"\x1b[17;2~n", {"No", "Yes", "No"}},  // Shift-F6: 0 then 89, which is "Y"
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TempDir dir;
+    dir.AddFile("a.tmp", 10, 100);
+    dir.AddFile("b.tmp", 200, 100);
+    dir.AddFile("c.tmp", 3000, 100);
+    const ProcessResult r = Vorlix(dir, {"*.tmp", "30", "M"}, c.keys);
+    EXPECT_EQ(r.status, 0);
+    const std::string date = LocalDateText(-100);
+    const char* names[] = {"a.tmp", "b.tmp", "c.tmp"};
+    const char* sizes[] = {"10", "200", "3000"};
+    std::vector<std::string> expected{kVersionLine};
+    int erased = 0;
+    long bytes = 0;
+    for (int i = 0; i < 3; ++i) {
+      const bool yes = c.answers[static_cast<std::size_t>(i)] == "Yes";
+      expected.push_back(std::string("Erase ") + names[i] + " [" + date + "] ? " + (yes ? "Yes   (" : "No    (") + sizes[i] + ")");
+      EXPECT_EQ(dir.Exists(names[i]), !yes);
+      if (yes) {
+        ++erased;
+        bytes += std::stol(sizes[i]);
+      }
+    }
+    expected.push_back("Total Matches Found: 3   Total Files Erased: " + std::to_string(erased));
+    expected.push_back("Total Space Freed: " + std::to_string(bytes) + " Bytes");
+    EXPECT_EQ(r.out, Lines(expected));
+  }
+}
+
+TEST(FileScan, EscStopsAtOnceWithTheAbortTotals) {
+  TempDir dir;
+  dir.AddFile("a.tmp", 10, 100);
+  dir.AddFile("b.tmp", 20, 100);
+  dir.AddFile("c.tmp", 30, 100);
+  const std::string date = LocalDateText(-100);
+  // Esc at the first question.
+  ProcessResult r = Vorlix(dir, {"*.tmp", "30", "M"}, "\x1b");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, Lines({kVersionLine, "Erase a.tmp [" + date + "] ?       (10)",
+                          "Program terminated (Escape Key Was Pressed)",
+                          "Matches Found: 1   No Files Deleted   No Disk Space Freed"}));
+  EXPECT_EQ(dir.Names().size(), 3u);
+  // Esc at the third; running out of answers is Esc too.
+  for (const std::string keys : {"yn\x1b", "yn"}) {
+    SCOPED_TRACE(keys.size());
+    TempDir d;
+    d.AddFile("a.tmp", 10, 100);
+    d.AddFile("b.tmp", 20, 100);
+    d.AddFile("c.tmp", 30, 100);
+    r = Vorlix(d, {"*.tmp", "30", "M"}, keys);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, Lines({kVersionLine, "Erase a.tmp [" + date + "] ? Yes   (10)", "Erase b.tmp [" + date + "] ? No    (20)",
+                            "Erase c.tmp [" + date + "] ?       (30)", "Program terminated (Escape Key Was Pressed)",
+                            "Matches Found: 3  Total Files Erased: 1 Total Bytes Freed: 10"}));
+    EXPECT_EQ(d.Names(), (std::vector<std::string>{"b.tmp", "c.tmp"}));
+  }
+}
+
+TEST(FileScan, AReadOnlyFileEndsTheRunWithTheHaltReport) {
+  TempDir dir;
+  dir.AddFile("a.tmp", 10, 100);
+  dir.AddFile("b.tmp", 20, 100);
+  dir.AddFile("c.tmp", 30, 100);
+  ASSERT_EQ(chmod(dir.PathOf("b.tmp").c_str(), 0444), 0);
+  const ProcessResult r = Vorlix(dir, {"*.tmp", "30", "A"}, "Y");
+  EXPECT_EQ(r.status, 5);
+  EXPECT_EQ(r.err, Lines({"", "Program halted.", "Error #   5 (File access denied)", "Error erasing b.tmp",
+                          std::string(80, '-')}));
+  // The count so far stands on standard output; a.tmp stays erased.
+  EXPECT_NE(r.out.find("Total Matches Found: 2"), std::string::npos) << r.out;
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"b.tmp", "c.tmp"}));
+}
+
+TEST(FileScan, AMaskWithADirectoryPartDeletesThere) {
+  TempDir dir;
+  dir.MakeDir("sub");
+  dir.AddFile("sub/a.tmp", 10, 100);
+  dir.AddFile("a.tmp", 10, 100);
+  ProcessResult r = Vorlix(dir, {"sub/*.tmp", "30", "A"}, "Y");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(dir.Names("sub"), std::vector<std::string>{});
+  EXPECT_TRUE(dir.Exists("a.tmp"));
+  dir.AddFile("sub/b.TMP", 10, 100);
+  r = Vorlix(dir, {dir.Path() + "/sub/*.tmp", "30", "A"}, "Y");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(dir.Names("sub"), std::vector<std::string>{});
+  EXPECT_TRUE(dir.Exists("a.tmp"));
+}
+
+TEST(FileScan, EntriesNumberedTenThousandAndAboveAreNeverProcessed) {
+  {
+    TempDir dir;
+    for (int i = 1; i <= 10001; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "f%05d.tmp", i);
+      dir.AddFile(name, 1, 100);
+    }
+    const ProcessResult r = Vorlix(dir, {"*.tmp", "30", "A"}, "Y");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("Total Matches Found: 9999   Total Files Erased: 9999"), std::string::npos);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"f10000.tmp", "f10001.tmp"}));
+  }
+  {
+    // The first match is entry 10,000: nothing is processed.
+    TempDir dir;
+    for (int i = 1; i <= 10001; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "f%05d.tmp", i);
+      dir.AddFile(name, 1, i < 10000 ? 0 : 100);
+    }
+    const ProcessResult r = Vorlix(dir, {"*.tmp", "30", "M"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, Lines({kVersionLine, "No Matching Files Found!"}));
+    EXPECT_EQ(dir.Names().size(), 10001u);
+  }
+}
+
+}  // namespace
+}  // namespace vorlix::testsupport

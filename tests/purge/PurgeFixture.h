@@ -1,0 +1,31 @@
+// Running the real vorlix executable on real files, through pipes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/ProcessRun.h"
+#include "support/TempDir.h"
+
+namespace vorlix::testsupport {
+
+inline const std::string kVersionLine = "VORLIX Version 1.32E  Copyright (c) The VORLIX Developers";
+
+// Runs vorlix in the directory with the parameters and the keys on standard
+// input; standard output is a pipe, so the stream front-end writes plain text.
+inline ProcessResult Vorlix(const TempDir& dir, const std::vector<std::string>& params, const std::string& keys = {}) {
+  std::vector<std::string> argv{VORLIX_BINARY};
+  argv.insert(argv.end(), params.begin(), params.end());
+  return RunProcess(argv, keys, dir.Path(), {{"COUNTRY", ""}, {"LANG", "C.UTF-8"}, {"LC_ALL", ""}, {"TERM", "xterm"}});
+}
+
+// Joins lines, each ended by a line feed.
+inline std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\n";
+  return text;
+}
+
+}  // namespace vorlix::testsupport

@@ -1,0 +1,130 @@
+// The purge in a real pseudo-terminal, as the user sees it: where the output
+// starts, what it leaves alone, colours, the question row, the halt report.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "purge/PurgeFixture.h"
+#include "support/PtySession.h"
+
+namespace vorlix::testsupport {
+namespace {
+
+PtyOptions Options(const TempDir& dir, std::vector<std::string> params, std::string shownFirst = {}) {
+  PtyOptions options;
+  options.argv = {VORLIX_BINARY};
+  options.argv.insert(options.argv.end(), params.begin(), params.end());
+  options.env = {{"TERM", "xterm"}, {"LANG", "C.UTF-8"}};
+  options.unset = {"COUNTRY", "NO_COLOR", "LC_ALL"};
+  options.workdir = dir.Path();
+  options.shownFirst = std::move(shownFirst);
+  return options;
+}
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+TEST(Terminal, TheUsageScreenClearsTheScreenInItsColours) {
+  TempDir dir;
+  PtySession s(Options(dir, {"*.tmp"}, "earlier text\r\n"));
+  EXPECT_EQ(s.Wait(), 1);
+  const VtermScreen& screen = s.Screen();
+  EXPECT_EQ(Trimmed(screen.RowText(1)), "                           VORLIX.EXE 1.32E (English)");
+  EXPECT_EQ(Trimmed(screen.RowText(5)), "  VORLIX.EXE MUST HAVE THREE (3) PARAMETERS!");
+  EXPECT_EQ(Trimmed(screen.RowText(23)), "  Use NO parameters for menu driven operation.");
+  EXPECT_FALSE(screen.Contains("earlier text"));
+  EXPECT_EQ(screen.At(1, 28).fg, 11);  // yellow
+  EXPECT_EQ(screen.At(3, 30).fg, 11);
+  EXPECT_EQ(screen.At(5, 3).fg, 7);  // light grey
+  EXPECT_EQ(screen.CursorRow(), 24);
+  EXPECT_EQ(screen.CursorCol(), 1);
+}
+
+TEST(Terminal, OutputStartsWhereTheCursorStandsAndLeavesEarlierTextAlone) {
+  TempDir dir;
+  PtySession s(Options(dir, {"*.tmp", "12/31/82", "A"}, "$ first\r\n$ second\r\n"));
+  EXPECT_EQ(s.Wait(), 1);
+  const VtermScreen& screen = s.Screen();
+  EXPECT_EQ(Trimmed(screen.RowText(1)), "$ first");
+  EXPECT_EQ(Trimmed(screen.RowText(2)), "$ second");
+  EXPECT_EQ(Trimmed(screen.RowText(3)), "");
+  EXPECT_EQ(Trimmed(screen.RowText(4)), "             Date Format ERROR!");
+  EXPECT_EQ(Trimmed(screen.RowText(11)), "             VORLIX *.COM 35 A");
+  EXPECT_EQ(screen.CursorRow(), 12);
+}
+
+TEST(Terminal, AnAutomaticRunAtTheBottomScrollsAndCountsOnOneRow) {
+  TempDir dir;
+  for (int i = 1; i <= 3; ++i) dir.AddFile("f" + std::to_string(i) + ".tmp", 10, 50);
+  std::string shown;
+  for (int i = 1; i <= 24; ++i) shown += "line " + std::to_string(i) + "\r\n";
+  PtySession s(Options(dir, {"*.tmp", "30", "A"}, shown));
+  ASSERT_TRUE(s.WaitFor("(Y or N)"));
+  EXPECT_EQ(s.Screen().CursorRow(), 25);
+  EXPECT_EQ(s.Screen().CursorCol(), 45);
+  s.Send("y");
+  EXPECT_EQ(s.Wait(), 0);
+  const VtermScreen& screen = s.Screen();
+  EXPECT_EQ(Trimmed(screen.RowText(16)), "line 24");
+  EXPECT_EQ(Trimmed(screen.RowText(17)), kVersionLine);
+  EXPECT_EQ(Trimmed(screen.RowText(19)), "WARNING:");
+  EXPECT_EQ(Trimmed(screen.RowText(22)), "ARE YOU SURE YOU WANT TO CONTINUE? (Y or N) Yes");
+  // The running count was rewritten on this row, then the report over it.
+  EXPECT_EQ(Trimmed(screen.RowText(23)), "Total Matches Found: 3   Total Files Erased: 3");
+  EXPECT_EQ(Trimmed(screen.RowText(24)), "Total Space Freed: 30 Bytes");
+  EXPECT_EQ(screen.CursorRow(), 25);
+  // What scrolled off the top went into the terminal's scrollback.
+  ASSERT_FALSE(screen.Scrollback().empty());
+  EXPECT_EQ(Trimmed(screen.Scrollback().front()), "line 1");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{});
+}
+
+TEST(Terminal, TheQuestionWaitsOverTheSizeAndTheAnswerReplacesTheBlanks) {
+  TempDir dir;
+  dir.AddFile("a.tmp", 1234, 100);
+  dir.AddFile("b.tmp", 5, 100);
+  PtySession s(Options(dir, {"*.tmp", "30", "M"}));
+  const std::string question = "Erase a.tmp [" + LocalDateText(-100) + "] ? ";
+  ASSERT_TRUE(s.WaitFor("(1234)"));
+  int row = s.Screen().CursorRow();
+  EXPECT_EQ(Trimmed(s.Screen().RowText(row)), question + "      (1234)");
+  EXPECT_EQ(s.Screen().CursorCol(), static_cast<int>(question.size()) + 1);
+  s.Send("Y");
+  ASSERT_TRUE(s.WaitFor("(5)"));
+  EXPECT_EQ(Trimmed(s.Screen().RowText(s.Screen().CursorRow() - 1)), question + "Yes   (1234)");
+  s.Send("n");
+  EXPECT_EQ(s.Wait(), 0);
+  EXPECT_TRUE(s.Screen().Contains("Total Matches Found: 2   Total Files Erased: 1"));
+  EXPECT_TRUE(s.Screen().Contains("Total Space Freed: 1234 Bytes"));
+}
+
+TEST(Terminal, AnEraseRefusedShowsTheHaltReportAtTheTop) {
+  TempDir dir;
+  dir.AddFile("a.tmp", 10, 100);
+  dir.AddFile("b.tmp", 20, 100);
+  ASSERT_EQ(chmod(dir.PathOf("b.tmp").c_str(), 0444), 0);
+  PtySession s(Options(dir, {"*.tmp", "30", "A"}));
+  ASSERT_TRUE(s.WaitFor("(Y or N)"));
+  s.Send("Y");
+  EXPECT_EQ(s.Wait(), 5);
+  const VtermScreen& screen = s.Screen();
+  EXPECT_EQ(Trimmed(screen.RowText(1)), "");
+  EXPECT_EQ(Trimmed(screen.RowText(2)), "Program halted.");
+  EXPECT_EQ(Trimmed(screen.RowText(3)), "Error #   5 (File access denied)");
+  EXPECT_EQ(Trimmed(screen.RowText(4)), "Error erasing b.tmp");
+  EXPECT_EQ(screen.RowText(5), std::string(80, '-'));
+  EXPECT_EQ(Trimmed(screen.RowText(6)), "");
+  for (int row = 1; row <= 6; ++row) {
+    EXPECT_EQ(screen.At(row, 1).fg, 11);
+    EXPECT_EQ(screen.At(row, 40).bg, 0);
+  }
+  EXPECT_EQ(screen.CursorRow(), 7);
+  EXPECT_EQ(screen.CursorCol(), 1);
+  EXPECT_FALSE(dir.Exists("a.tmp"));
+  EXPECT_TRUE(dir.Exists("b.tmp"));
+}
+
+}  // namespace
+}  // namespace vorlix::testsupport
