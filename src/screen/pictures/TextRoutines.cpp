@@ -128,13 +128,12 @@ std::string RealToText(double value, int width, int decimals, char decimalPoint)
     text = value < 0 ? "-inf" : "inf";
   } else {
     std::string digits = ScaledDigits(std::fabs(value), decimals);
-    const bool zero = digits == "0";
     if (decimals > 0) {
       const auto d = static_cast<std::size_t>(decimals);
       if (digits.size() < d + 1) digits.insert(0, d + 1 - digits.size(), '0');
       digits.insert(digits.size() - d, 1, decimalPoint);
     }
-    text = (value < 0 && !zero) ? "-" + digits : digits;
+    text = value < 0 ? "-" + digits : digits;
   }
   if (width > 0 && text.size() < static_cast<std::size_t>(width)) {
     text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');

@@ -21,7 +21,7 @@ std::int32_t TextToLong(std::string_view text, char decimalPoint = '.');
 // The value in fixed-point notation with `decimals` digits after the
 // separator (no separator for 0 decimals), right-aligned in `width`
 // characters and longer when it does not fit. Halfway cases round away from
-// zero; a value that rounds to zero has no minus sign.
+// zero; a negative value keeps its minus sign even when it rounds to zero.
 std::string RealToText(double value, int width, int decimals, char decimalPoint = '.');
 
 // n copies of ch: empty for n <= 0, at most 255.

@@ -74,7 +74,8 @@ TEST(RealToText, FixedPointRightAlignedWithTheSeparator) {
       {9.995, 0, 2, '.', "10.00"},
       {0.05, 0, 1, '.', "0.1"},
       {0.04, 0, 1, '.', "0.0"},
-      {-0.001, 6, 2, '.', "  0.00"},  // no minus sign on a zero
+      {-0.001, 6, 2, '.', " -0.00"},  // negative, though it rounds to zero
+      {-0.0, 6, 2, '.', "  0.00"},
       {-0.0, 3, 0, '.', "  0"},
       {12345.678, 3, 1, '.', "12345.7"},  // longer when it does not fit
       {1e15, 0, 0, '.', "1000000000000000"},
