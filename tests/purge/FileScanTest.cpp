@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "purge/PurgeFixture.h"
 
@@ -169,6 +170,21 @@ TEST(FileScan, AReadOnlyFileEndsTheRunWithTheHaltReport) {
   // The count so far stands on standard output; a.tmp stays erased.
   EXPECT_NE(r.out.find("Total Matches Found: 2"), std::string::npos) << r.out;
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"b.tmp", "c.tmp"}));
+}
+
+TEST(FileScan, SizesAndTotalsPastFourGibibytesAreShownInFull) {
+  TempDir dir;
+  dir.AddFile("big.tmp", 0, 0);
+  dir.AddFile("bigger.tmp", 0, 0);
+  ASSERT_EQ(truncate(dir.PathOf("big.tmp").c_str(), 3000000000LL), 0);
+  ASSERT_EQ(truncate(dir.PathOf("bigger.tmp").c_str(), 5000000000LL), 0);
+  dir.SetDate("big.tmp", 2020, 1, 1);
+  dir.SetDate("bigger.tmp", 2020, 1, 1);
+  const ProcessResult r = Vorlix(dir, {"*.tmp", "12/31/2020", "M"}, "yy");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, Lines({kVersionLine, "Erase big.tmp [01/01/2020] ? Yes   (3000000000)",
+                          "Erase bigger.tmp [01/01/2020] ? Yes   (5000000000)",
+                          "Total Matches Found: 2   Total Files Erased: 2", "Total Space Freed: 8000000000 Bytes"}));
 }
 
 TEST(FileScan, AMaskWithADirectoryPartDeletesThere) {
