@@ -76,6 +76,8 @@ struct RunResult {
   bool ok = false;           // exited as expected and left the right files
   double seconds = 0.0;
   long maxRssKiB = 0;        // ru_maxrss of the child
+  double userSeconds = 0.0;  // the child's CPU time in user space
+  double systemSeconds = 0.0;  // and in the kernel
   std::size_t outputBytes = 0;
   int exitStatus = -1;       // exit code, or 128 + signal
   std::string problem;       // what went wrong, when !ok
@@ -318,6 +320,8 @@ RunResult runVorlixPipe(const Options& opt, const std::string& dir) {
   int status = waitChild(pid, usage, deadline, timedOut);
   res.seconds = elapsed(start);
   res.maxRssKiB = usage.ru_maxrss;
+  res.userSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6;
+  res.systemSeconds = usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
   res.exitStatus = statusCode(status);
   if (timedOut) res.problem = "timed out";
   else if (res.exitStatus != 0) res.problem = "exit status " + std::to_string(res.exitStatus);
@@ -425,6 +429,8 @@ RunResult runVorlixPty(const Options& opt, const std::string& dir) {
   int status = waitChild(pid, usage, deadline, timedOut);
   res.seconds = elapsed(start);
   res.maxRssKiB = usage.ru_maxrss;
+  res.userSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6;
+  res.systemSeconds = usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
   res.exitStatus = statusCode(status);
   if (timedOut) res.problem = "timed out";
   else if (!answered) res.problem = "the question \"(Y or N)\" never appeared";
@@ -464,6 +470,8 @@ RunResult runFind(const Options& opt, const std::string& dir) {
   }
   res.seconds = elapsed(start);
   res.maxRssKiB = usage.ru_maxrss;
+  res.userSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6;
+  res.systemSeconds = usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
   res.exitStatus = statusCode(status);
   if (res.exitStatus != 0) res.problem = "exit status " + std::to_string(res.exitStatus);
   res.ok = res.problem.empty();
@@ -490,6 +498,8 @@ struct WireResult {
   double seconds;
   long maxRssKiB;
   long runnerRssKiB;
+  double userSeconds;
+  double systemSeconds;
   std::size_t outputBytes;
   char problem[1024];
   char tail[2048];
@@ -544,6 +554,8 @@ long ownRssKiB(const char* field) {
     out.exitStatus = r.exitStatus;
     out.seconds = r.seconds;
     out.maxRssKiB = r.maxRssKiB;
+    out.userSeconds = r.userSeconds;
+    out.systemSeconds = r.systemSeconds;
     out.outputBytes = r.outputBytes;
     std::snprintf(out.problem, sizeof out.problem, "%s", r.problem.c_str());
     std::size_t from = r.outputTail.size() > sizeof out.tail - 1 ? r.outputTail.size() - (sizeof out.tail - 1) : 0;
@@ -586,6 +598,8 @@ class Runner {
     r.exitStatus = out.exitStatus;
     r.seconds = out.seconds;
     r.maxRssKiB = out.maxRssKiB;
+    r.userSeconds = out.userSeconds;
+    r.systemSeconds = out.systemSeconds;
     r.outputBytes = out.outputBytes;
     out.problem[sizeof out.problem - 1] = 0;
     out.tail[sizeof out.tail - 1] = 0;
@@ -606,6 +620,8 @@ struct Contender {
   const char* name;
   ContenderKind kind;
   std::vector<double> times;
+  std::vector<double> userTimes;
+  std::vector<double> systemTimes;
   long peakRssKiB = 0;
   std::size_t outputBytes = 0;
   int failures = 0;
@@ -685,18 +701,20 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   Contender contenders[] = {
-      {"vorlix-pipe", kVorlixPipe, {}, 0, 0, 0, 0},
-      {"vorlix-pty", kVorlixPty, {}, 0, 0, 0, 0},
-      {"find", kFind, {}, 0, 0, 0, 0},
+      {"vorlix-pipe", kVorlixPipe, {}, {}, {}, 0, 0, 0, 0},
+      {"vorlix-pty", kVorlixPty, {}, {}, {}, 0, 0, 0, 0},
+      {"find", kFind, {}, {}, {}, 0, 0, 0, 0},
   };
 
   int copyNo = 0;
   bool wrongFiles = false;
-  // Interleaved: one run of each contender per round, so that a drift of the
-  // machine (cache, journal, other load) spreads over all three.
+  // Interleaved: one run of each contender per round, the order turned by one
+  // each round, so that a drift of the machine (cache, journal, other load)
+  // and the place in the round spread over all three.
   for (int round = 0; round < opt.warmups + opt.repetitions; ++round) {
     bool warm = round < opt.warmups;
-    for (Contender& c : contenders) {
+    for (int turn = 0; turn < 3; ++turn) {
+      Contender& c = contenders[(round + turn) % 3];
       std::string dir = root + "/run" + std::to_string(++copyNo);
       ::sync();  // what earlier runs left to write is not charged to this one
       copyDirectory(templ, dir);
@@ -721,6 +739,8 @@ int main(int argc, char** argv) {
       if (!r.ok) ++c.failures;
       if (!warm) {
         c.times.push_back(r.seconds);
+        c.userTimes.push_back(r.userSeconds);
+        c.systemTimes.push_back(r.systemSeconds);
         c.peakRssKiB = std::max(c.peakRssKiB, r.maxRssKiB);
         c.outputBytes = r.outputBytes;
         c.rssFloorKiB = std::max(c.rssFloorKiB, floorKiB);
@@ -734,13 +754,15 @@ int main(int argc, char** argv) {
   }
 
   const double findMedian = median(contenders[2].times);
-  std::printf("%-12s %10s %10s %10s %12s %12s\n", "contender", "median s", "min s", "max s", "peak RSS MiB",
-              "output B");
+  std::printf("%-12s %9s %9s %9s %9s %9s %13s %9s\n", "contender", "median s", "min s", "max s", "user s",
+              "sys s", "peak RSS MiB", "output B");
   for (const Contender& c : contenders) {
     auto [mn, mx] = std::minmax_element(c.times.begin(), c.times.end());
-    std::printf("%-12s %10.4f %10.4f %10.4f %12.2f %12zu%s\n", c.name, median(c.times), *mn, *mx,
-                c.peakRssKiB / 1024.0, c.outputBytes, c.failures ? "  (FAILED runs)" : "");
+    std::printf("%-12s %9.4f %9.4f %9.4f %9.4f %9.4f %13.2f %9zu%s\n", c.name, median(c.times), *mn, *mx,
+                median(c.userTimes), median(c.systemTimes), c.peakRssKiB / 1024.0, c.outputBytes,
+                c.failures ? "  (FAILED runs)" : "");
   }
+  std::printf("(user s and sys s: medians of the child's CPU time)\n");
   std::printf("(peak RSS is the child's ru_maxrss; it includes what the child shared with the runner that\n"
               " forked it, which is at most that runner's resident size: %.2f MiB)\n\n",
               std::max({contenders[0].rssFloorKiB, contenders[1].rssFloorKiB, contenders[2].rssFloorKiB}) / 1024.0);
