@@ -204,6 +204,15 @@ TEST_F(LinuxFileSystemTest, FileChangedBehindTheScanCountsAsGone) {
          ::symlink("moved", (d / "a.tmp").c_str());
        },
        "old"},
+      {"written to in place",
+       [](const TempDirectory& d) {
+         const int fd = ::open((d / "a.tmp").c_str(), O_WRONLY | O_APPEND);
+         ASSERT_GE(fd, 0);
+         ASSERT_EQ(::write(fd, "!", 1), 1);
+         ::close(fd);
+       },
+       "old!"},
+      {"touched", [](const TempDirectory& d) { ::utimensat(AT_FDCWD, (d / "a.tmp").c_str(), nullptr, 0); }, "old"},
       {"replaced by a directory",
        [](const TempDirectory& d) {
          ::unlink((d / "a.tmp").c_str());
@@ -229,6 +238,25 @@ TEST_F(LinuxFileSystemTest, FileChangedBehindTheScanCountsAsGone) {
       EXPECT_EQ(ReadFile(d / "moved"), "old");
     }
   }
+}
+
+TEST_F(LinuxFileSystemTest, EachFileIsDatedWhenItsTurnComes) {
+  WriteFile(dir / "a.tmp");
+  WriteFile(dir / "b.tmp");
+  const timespec old[2] = {{631152000, 0}, {631152000, 0}};  // 1990
+  ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "a.tmp").c_str(), old, 0), 0);
+  ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "b.tmp").c_str(), old, 0), 0);
+  auto found = fileSystem.Search(dir / "*.tmp");
+  ASSERT_TRUE(found);
+  FoundFile entry;
+  ASSERT_TRUE(found->Next(entry));
+  EXPECT_LE(entry.year, 1990);
+  // b.tmp is written to while a.tmp is being handled: it is judged by its
+  // new date, not by the one it had when the search began.
+  ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "b.tmp").c_str(), nullptr, 0), 0);
+  ASSERT_TRUE(found->Next(entry));
+  EXPECT_EQ(entry.name, "b.tmp");
+  EXPECT_GE(entry.year, 2024);
 }
 
 TEST_F(LinuxFileSystemTest, RefusesNamesTheSearchDidNotList) {

@@ -1,5 +1,6 @@
-// LinuxFileSystem: open the directory, list and stat its entries relative to
-// the directory descriptor, and delete with unlinkat on that descriptor.
+// LinuxFileSystem: open the directory, list its names, look at each file
+// relative to the directory descriptor when its turn comes, and delete with
+// unlinkat on that descriptor.
 #include "common/platform/linux/LinuxFileSystem.h"
 
 #include <dirent.h>
@@ -39,13 +40,29 @@ class FileDescriptor {
   int fd_;
 };
 
-bool SameFile(const struct stat& info, const FoundFile& file) {
-  return S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_dev) == file.device &&
-         static_cast<std::uint64_t>(info.st_ino) == file.inode;
+// A name the search lists, and what it saw of the file when it handed the
+// entry out: the deletion goes ahead only while the file is still that one,
+// unchanged.
+struct Listed {
+  std::string name;
+  bool handedOut = false;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t modifiedSec = 0;
+  std::int64_t modifiedNsec = 0;
+};
+
+bool Unchanged(const struct stat& info, const Listed& seen) {
+  return S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_dev) == seen.device &&
+         static_cast<std::uint64_t>(info.st_ino) == seen.inode && static_cast<std::int64_t>(info.st_size) == seen.size &&
+         static_cast<std::int64_t>(info.st_mtim.tv_sec) == seen.modifiedSec &&
+         static_cast<std::int64_t>(info.st_mtim.tv_nsec) == seen.modifiedNsec;
 }
 
-// The listed entries of an open directory; false when it cannot be read.
-bool ReadEntries(int directoryFd, std::string_view pattern, std::vector<FoundFile>& found) {
+// The names of an open directory that the pattern selects; false when it
+// cannot be read. The files themselves are looked at when their turn comes.
+bool ReadNames(int directoryFd, std::string_view pattern, std::vector<Listed>& found) {
   // The stream takes a duplicate, so that closing it leaves directoryFd open.
   const int streamFd = ::fcntl(directoryFd, F_DUPFD_CLOEXEC, 0);
   if (streamFd < 0) return false;
@@ -64,48 +81,60 @@ bool ReadEntries(int directoryFd, std::string_view pattern, std::vector<FoundFil
     }
     const std::string_view name(entry->d_name);
     if (!IsListedName(pattern, name)) continue;
-    struct stat info {};
-    // An entry that went between readdir and here is simply not listed.
-    if (::fstatat(directoryFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!S_ISREG(info.st_mode)) continue;
-    std::tm local{};
-    const std::time_t modified = info.st_mtim.tv_sec;
-    if (::localtime_r(&modified, &local) == nullptr) continue;
-    FoundFile file;
-    file.name = std::string(name);
-    file.size = static_cast<std::uint64_t>(info.st_size);
-    file.year = local.tm_year + 1900;
-    file.month = local.tm_mon + 1;
-    file.day = local.tm_mday;
-    file.device = static_cast<std::uint64_t>(info.st_dev);
-    file.inode = static_cast<std::uint64_t>(info.st_ino);
-    found.push_back(std::move(file));
+    // Entries that are surely not regular files are left out at once.
+    if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_REG) continue;
+    found.push_back(Listed{std::string(name)});
   }
   ::closedir(stream);
   return readable;
 }
 
-bool ByName(const FoundFile& a, const FoundFile& b) { return a.name < b.name; }
+bool ByName(const Listed& a, const Listed& b) { return a.name < b.name; }
 
 class LinuxDirectorySearch : public DirectorySearch {
  public:
-  LinuxDirectorySearch(FileDescriptor directory, std::vector<FoundFile> files)
-      : directory_(std::move(directory)), files_(std::move(files)) {}
+  LinuxDirectorySearch(FileDescriptor directory, std::vector<Listed> names)
+      : directory_(std::move(directory)), names_(std::move(names)) {}
 
+  // The next regular file, dated and sized now, when its turn comes: a file
+  // written to while earlier entries were handled is judged as it is now.
   bool Next(FoundFile& entry) override {
-    if (next_ >= files_.size()) return false;
-    entry = files_[next_++];
-    return true;
+    while (next_ < names_.size()) {
+      Listed& listed = names_[next_++];
+      struct stat info {};
+      // An entry that went since the directory was read is simply not listed.
+      if (::fstatat(directory_.Get(), listed.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (!S_ISREG(info.st_mode)) continue;
+      std::tm local{};
+      const std::time_t modified = info.st_mtim.tv_sec;
+      if (::localtime_r(&modified, &local) == nullptr) continue;
+      listed.handedOut = true;
+      listed.device = static_cast<std::uint64_t>(info.st_dev);
+      listed.inode = static_cast<std::uint64_t>(info.st_ino);
+      listed.size = static_cast<std::int64_t>(info.st_size);
+      listed.modifiedSec = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+      listed.modifiedNsec = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+      entry = FoundFile{};
+      entry.name = listed.name;
+      entry.size = static_cast<std::uint64_t>(info.st_size);
+      entry.year = local.tm_year + 1900;
+      entry.month = local.tm_mon + 1;
+      entry.day = local.tm_mday;
+      entry.device = listed.device;
+      entry.inode = listed.inode;
+      return true;
+    }
+    return false;
   }
 
   std::uint16_t Delete(const FoundFile& entry) override {
-    // Only a plain name of this directory, and only a file this search listed.
+    // Only a plain name of this directory, and only a file this search handed out.
     if (entry.name.empty() || entry.name.find('/') != std::string::npos ||
         entry.name.find('\0') != std::string::npos)
       return kFileNotFound;
-    const auto listed = std::lower_bound(files_.begin(), files_.end(), entry, ByName);
-    if (listed == files_.end() || listed->name != entry.name || listed->device != entry.device ||
-        listed->inode != entry.inode)
+    const auto listed = std::lower_bound(names_.begin(), names_.end(), Listed{entry.name}, ByName);
+    if (listed == names_.end() || listed->name != entry.name || !listed->handedOut ||
+        listed->device != entry.device || listed->inode != entry.inode)
       return kFileNotFound;
 
     // The re-check comes immediately before the unlink to keep the window in
@@ -113,8 +142,8 @@ class LinuxDirectorySearch : public DirectorySearch {
     struct stat info {};
     if (::fstatat(directory_.Get(), entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
       return DeletionErrorCode(errno);
-    // Changed since the scan: counts as gone.
-    if (!SameFile(info, *listed)) return kFileNotFound;
+    // Replaced, or written to, since it was judged: counts as gone.
+    if (!Unchanged(info, *listed)) return kFileNotFound;
     // The read-only mark. The kernel would let root delete such a file, so
     // the check is made here and never left to it.
     if ((info.st_mode & S_IWUSR) == 0) return kAccessDenied;
@@ -124,7 +153,7 @@ class LinuxDirectorySearch : public DirectorySearch {
 
  private:
   FileDescriptor directory_;
-  std::vector<FoundFile> files_;  // sorted by name
+  std::vector<Listed> names_;  // sorted by name
   std::size_t next_ = 0;
 };
 
@@ -166,10 +195,10 @@ std::unique_ptr<DirectorySearch> LinuxFileSystem::Search(std::string_view mask) 
   if (parts.directory.find('\0') != std::string::npos) return nullptr;
   FileDescriptor directory(::open(parts.directory.c_str(), O_DIRECTORY | O_RDONLY | O_CLOEXEC));
   if (directory.Get() < 0) return nullptr;
-  std::vector<FoundFile> files;
-  if (!ReadEntries(directory.Get(), parts.pattern, files)) return nullptr;
-  std::sort(files.begin(), files.end(), ByName);
-  return std::make_unique<LinuxDirectorySearch>(std::move(directory), std::move(files));
+  std::vector<Listed> names;
+  if (!ReadNames(directory.Get(), parts.pattern, names)) return nullptr;
+  std::sort(names.begin(), names.end(), ByName);
+  return std::make_unique<LinuxDirectorySearch>(std::move(directory), std::move(names));
 }
 
 }  // namespace vorlix
