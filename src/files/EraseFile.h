@@ -1,6 +1,8 @@
 // EraseFile: the one routine through which the program deletes a file.
 #pragma once
 
+#include <string_view>
+
 #include "common/errors/ErrorReporter.h"
 #include "common/platform/FileSystem.h"
 
@@ -10,7 +12,9 @@ namespace vorlix {
 // file in the searched directory). Sets errors.ErrorCode to the result, 0
 // when deleted. A refused deletion is reported as "Error erasing " and the
 // name (shown in code page 437), which ends the program: the function returns
-// only when the file was deleted.
-void EraseFile(DirectorySearch& search, const FoundFile& file, ErrorReporter& errors);
+// only when the file was deleted. `directory` (the mask's directory part, with
+// its "/") goes before the name in the report, so the user sees which file.
+void EraseFile(DirectorySearch& search, const FoundFile& file, ErrorReporter& errors,
+               std::string_view directory = {});
 
 }  // namespace vorlix

@@ -13,21 +13,23 @@
 namespace vorlix {
 namespace {
 
-// Month or day as two digits, a leading blank turned into "0".
-std::string TwoDigits(int value) {
-  std::string text = IntToText(value, 2);
-  if (!text.empty() && text[0] == ' ') text[0] = '0';
+// A number in `width` digits, padded on the left with "0" (as a date key
+// needs, so that keys compare in time order as texts).
+std::string ZeroPadded(int value, std::uint8_t width) {
+  std::string text = IntToText(value, width);
+  for (char& c : text)
+    if (c == ' ') c = '0';
   return text;
 }
 
 }  // namespace
 
 std::string PurgeProgram::EntryDateKey(const FoundFile& file) {
-  return IntToText(file.year, 4) + TwoDigits(file.month) + TwoDigits(file.day);
+  return ZeroPadded(file.year, 4) + ZeroPadded(file.month, 2) + ZeroPadded(file.day, 2);
 }
 
 std::string PurgeProgram::EntryDateText(const FoundFile& file) {
-  return TwoDigits(file.month) + "/" + TwoDigits(file.day) + "/" + IntToText(file.year, 4);
+  return ZeroPadded(file.month, 2) + "/" + ZeroPadded(file.day, 2) + "/" + ZeroPadded(file.year, 4);
 }
 
 bool PurgeProgram::Matches(const FoundFile& file, std::string_view searchDate) {
@@ -52,6 +54,8 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDateV
   BytesFreed = 0;
 
   std::unique_ptr<DirectorySearch> search = rt_.platform.files.Search(mask);
+  const std::size_t slash = mask.rfind('/');
+  const std::string directoryPart(slash == std::string_view::npos ? std::string_view{} : mask.substr(0, slash + 1));
   std::optional<FoundFile> current;
   bool currentMatches = false;
   int number = 0;
@@ -83,7 +87,7 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDateV
     End(1);
   }
   while (current && currentMatches && number < EntryLimit) {
-    if (ProcessMatch(*current, askEachFile)) EraseFile(*search, *current, rt_.errors);
+    if (ProcessMatch(*current, askEachFile)) EraseFile(*search, *current, rt_.errors, directoryPart);
     next();
     skipToMatch();
   }
@@ -101,20 +105,37 @@ bool PurgeProgram::ProcessMatch(const FoundFile& file, bool askEachFile) {
   }
 
   out.Write("Erase " + Utf8ToCp437(file.name) + " [" + EntryDateText(file) + "] ? ");
+  const int width = out.Window().right - out.Window().left + 1;
+  // How many rows the window scrolled while `text` was written from
+  // (col, row): the rows it should have advanced less those it did.
+  auto scrolledBy = [&](std::string_view text, int col, int row) {
+    return (col - 1 + static_cast<int>(text.size())) / width - (out.CursorRow() - row);
+  };
   const int answerCol = out.CursorColumn();
-  const int rowBefore = out.CursorRow();
+  int answerRow = out.CursorRow();
   const std::string sizePart = "      (" + TrimLeft(IntToText(size, 10)) + ")";
   out.Write(sizePart);
+  answerRow = std::max(1, answerRow - scrolledBy(sizePart, answerCol, answerRow));
+  int endCol = out.CursorColumn();
+  int endRow = out.CursorRow();
   // The answer goes over the first blanks of the size part, on the row where
   // it began, even when a long name made the size part wrap and scroll.
-  const int width = out.Window().right - out.Window().left + 1;
-  const int expectedAdvance = (answerCol - 1 + static_cast<int>(sizePart.size())) / width;
-  const int scrolled = expectedAdvance - (out.CursorRow() - rowBefore);
-  out.MoveCursor(answerCol, std::max(1, rowBefore - scrolled));
+  out.MoveCursor(answerCol, answerRow);
+  // Writes the answer and ends the line; when the size part ran on to a
+  // later row, the line ends after it, so that nothing overwrites its tail.
+  auto answer = [&](std::string_view text) {
+    out.Write(text);
+    endRow -= scrolledBy(text, answerCol, answerRow);
+    if (endRow > out.CursorRow() || (endRow == out.CursorRow() && endCol > out.CursorColumn()))
+      out.MoveCursor(endCol, endRow);
+    // The size part filled its last row, so the console has begun a new line.
+    if (endCol == 1 && out.CursorColumn() == 1 && out.CursorRow() == endRow) return;
+    out.WriteLine();
+  };
 
   const std::uint8_t key = rt_.keyboard.GetKey();
   if (key == 27) {
-    out.WriteLine();
+    answer("");
     out.WriteLine("Program terminated (Escape Key Was Pressed)");
     const std::string matches = std::to_string(MatchesFound + 1);
     if (MatchesFound > 0) {
@@ -126,13 +147,13 @@ bool PurgeProgram::ProcessMatch(const FoundFile& file, bool askEachFile) {
     End(1);
   }
   if (UpperCase(key) == 'Y') {
-    out.WriteLine("Yes");
+    answer("Yes");
     BytesFreed += size;
     ++FilesErased;
     ++MatchesFound;
     return true;
   }
-  out.WriteLine("No");
+  answer("No");
   ++MatchesFound;
   return false;
 }

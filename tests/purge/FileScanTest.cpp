@@ -170,6 +170,13 @@ TEST(FileScan, AReadOnlyFileEndsTheRunWithTheHaltReport) {
   // The count so far stands on standard output; a.tmp stays erased.
   EXPECT_NE(r.out.find("Total Matches Found: 2"), std::string::npos) << r.out;
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"b.tmp", "c.tmp"}));
+  // With a directory part in the mask the report names the file there.
+  dir.MakeDir("sub");
+  dir.AddFile("sub/d.tmp", 1, 100);
+  ASSERT_EQ(chmod(dir.PathOf("sub/d.tmp").c_str(), 0444), 0);
+  EXPECT_EQ(Vorlix(dir, {"sub/*.tmp", "30", "A"}, "Y").err,
+            Lines({"", "Program halted.", "Error #   5 (File access denied)", "Error erasing sub/d.tmp",
+                   std::string(80, '-')}));
 }
 
 TEST(FileScan, SizesAndTotalsPastFourGibibytesAreShownInFull) {

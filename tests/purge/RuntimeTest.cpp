@@ -91,5 +91,30 @@ TEST(Runtime, TheAnswerGoesOverTheSizeEvenWhenALongNameWrapsAtTheBottom) {
   EXPECT_EQ(rig.files.Deleted.size(), 0u);
 }
 
+TEST(Runtime, ASizePartThatWrapsKeepsItsTailWhenTheLineEnds) {
+  // Names whose question ends near the right edge, so that the size part
+  // (and with a longer name the answer too) runs on to the next row.
+  for (int length : {50, 52, 54, 56, 58}) {
+    SCOPED_TRACE(length);
+    Rig rig;
+    rig.screen.SetCursor(25, 1);
+    const std::string name(static_cast<std::size_t>(length), 'n');
+    rig.files.AddFile(".", MemoryFile{name + ".tmp", 1234, 1993, 3, 7});
+    rig.files.AddFile(".", MemoryFile{"z.tmp", 5, 1993, 3, 7});
+    rig.keys.Type("yn");
+    Runtime rt(rig.platform);
+    PurgeProgram program(rt);
+    EXPECT_EQ(rt.Run([&] { program.Main({"*.tmp", "12/31/1993", "M"}); }), 0);
+    std::string shown;
+    for (int row = 1; row <= 25; ++row) shown += rig.screen.RowText(row);
+    const std::string question = "Erase " + name + ".tmp [03/07/1993] ? ";
+    // The rows read on as one text: the question, the answer over the first
+    // blanks of the size part, its tail, then the next question.
+    EXPECT_NE(shown.find(question + "Yes   (1234)"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Erase z.tmp [03/07/1993] ? No    (5)"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Total Matches Found: 2   Total Files Erased: 1"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace vorlix
