@@ -44,8 +44,17 @@ bool PurgeProgram::Matches(const FoundFile& file, std::string_view searchDate) {
       DateParts{static_cast<std::int16_t>(file.year), static_cast<std::uint8_t>(file.month),
                 static_cast<std::uint8_t>(file.day)});
   if (DateLibrary::DayNumberToDate(start + days).year > 9999) return false;
-  const std::string moved = rt_.dates.DatePlus(EntryDateText(file), days);
-  return rt_.dates.DateDiff(moved, rt_.dates.DateToday()) <= 0;
+  // Today is read for every entry; the date arithmetic is done again only
+  // when the entry's date or today differs from the entry before (in a large
+  // directory most files share a few dates).
+  const std::string dateText = EntryDateText(file);
+  std::string today = rt_.dates.DateToday();
+  if (ageTest_.valid && ageTest_.days == days && ageTest_.date == dateText && ageTest_.today == today)
+    return ageTest_.matches;
+  const std::string moved = rt_.dates.DatePlus(dateText, days);
+  const bool matches = rt_.dates.DateDiff(moved, today) <= 0;
+  ageTest_ = AgeTest{true, days, dateText, std::move(today), matches};
+  return matches;
 }
 
 void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDateView, bool askEachFile) {
@@ -53,7 +62,8 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDateV
   Console& out = rt_.console;
   BytesFreed = 0;
 
-  std::unique_ptr<DirectorySearch> search = rt_.platform.files.Search(mask);
+  // No entry past number EntryLimit + 1 is ever read.
+  std::unique_ptr<DirectorySearch> search = rt_.platform.files.Search(mask, EntryLimit + 1);
   const std::size_t slash = mask.rfind('/');
   const std::string directoryPart(slash == std::string_view::npos ? std::string_view{} : mask.substr(0, slash + 1));
   std::optional<FoundFile> current;

@@ -61,7 +61,17 @@ class PurgeProgram {
   [[noreturn]] void End(int status);
   void WriteLines(std::initializer_list<std::string_view> lines);
 
+  // The last age test made, kept for the next entry of the same date.
+  struct AgeTest {
+    bool valid = false;
+    std::int16_t days = 0;
+    std::string date;
+    std::string today;
+    bool matches = false;
+  };
+
   Runtime& rt_;
+  AgeTest ageTest_;
 };
 
 }  // namespace vorlix

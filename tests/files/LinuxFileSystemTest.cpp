@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -238,6 +239,23 @@ TEST_F(LinuxFileSystemTest, FileChangedBehindTheScanCountsAsGone) {
       EXPECT_EQ(ReadFile(d / "moved"), "old");
     }
   }
+}
+
+TEST_F(LinuxFileSystemTest, ALimitKeepsTheFirstRegularFilesInNameOrder) {
+  // More names than the limit by far, written in reverse order, with
+  // directories among them that must not take places.
+  for (int i = 3000; i >= 1; --i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%04d.tmp", i);
+    if (i % 2 == 0) WriteFile(dir / name);
+    else ASSERT_EQ(::mkdir((dir / name).c_str(), 0755), 0);
+  }
+  auto found = fileSystem.Search(dir / "*.tmp", 600);
+  ASSERT_TRUE(found);
+  const std::vector<std::string> names = Names(*found);
+  ASSERT_EQ(names.size(), 600u);
+  EXPECT_EQ(names.front(), "f0002.tmp");
+  EXPECT_EQ(names.back(), "f1200.tmp");
 }
 
 TEST_F(LinuxFileSystemTest, EachFileIsDatedWhenItsTurnComes) {

@@ -7,6 +7,7 @@
 // and only while it is still the same regular file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,8 +39,11 @@ class DirectorySearch {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // Opens a search; nothing when the directory cannot be read.
-  virtual std::unique_ptr<DirectorySearch> Search(std::string_view mask) = 0;
+  // Opens a search; nothing when the directory cannot be read. With a limit,
+  // only the first `limit` names in order are kept: a caller that never looks
+  // further needs no memory for the rest of a huge directory.
+  virtual std::unique_ptr<DirectorySearch> Search(std::string_view mask, std::size_t limit) = 0;
+  std::unique_ptr<DirectorySearch> Search(std::string_view mask) { return Search(mask, SIZE_MAX); }
 };
 
 }  // namespace vorlix

@@ -43,6 +43,9 @@ class FileDescriptor {
 // A name the search lists, and what it saw of the file when it handed the
 // entry out: the deletion goes ahead only while the file is still that one,
 // unchanged.
+struct Listed;
+bool ByName(const Listed& a, const Listed& b);
+
 struct Listed {
   std::string name;
   bool handedOut = false;
@@ -53,6 +56,8 @@ struct Listed {
   std::int64_t modifiedNsec = 0;
 };
 
+bool ByName(const Listed& a, const Listed& b) { return a.name < b.name; }
+
 bool Unchanged(const struct stat& info, const Listed& seen) {
   return S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_dev) == seen.device &&
          static_cast<std::uint64_t>(info.st_ino) == seen.inode && static_cast<std::int64_t>(info.st_size) == seen.size &&
@@ -60,9 +65,10 @@ bool Unchanged(const struct stat& info, const Listed& seen) {
          static_cast<std::int64_t>(info.st_mtim.tv_nsec) == seen.modifiedNsec;
 }
 
-// The names of an open directory that the pattern selects; false when it
-// cannot be read. The files themselves are looked at when their turn comes.
-bool ReadNames(int directoryFd, std::string_view pattern, std::vector<Listed>& found) {
+// The names of an open directory that the pattern selects, sorted, at most
+// `limit` of them (the first in byte order); false when it cannot be read.
+// The files themselves are looked at when their turn comes.
+bool ReadNames(int directoryFd, std::string_view pattern, std::size_t limit, std::vector<Listed>& found) {
   // The stream takes a duplicate, so that closing it leaves directoryFd open.
   const int streamFd = ::fcntl(directoryFd, F_DUPFD_CLOEXEC, 0);
   if (streamFd < 0) return false;
@@ -81,15 +87,27 @@ bool ReadNames(int directoryFd, std::string_view pattern, std::vector<Listed>& f
     }
     const std::string_view name(entry->d_name);
     if (!IsListedName(pattern, name)) continue;
-    // Entries that are surely not regular files are left out at once.
-    if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_REG) continue;
+    // Only regular files count towards the limit: what the directory says of
+    // the type is enough, and a file system that does not say is asked.
+    if (entry->d_type == DT_UNKNOWN) {
+      struct stat info {};
+      if (::fstatat(directoryFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+    } else if (entry->d_type != DT_REG) {
+      continue;
+    }
     found.push_back(Listed{std::string(name)});
+    // Memory stays bounded however large the directory: now and then only
+    // the first `limit` names are kept.
+    if (limit <= SIZE_MAX / 2 && found.size() >= 2 * limit && found.size() > 1024) {
+      std::nth_element(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(limit), found.end(), ByName);
+      found.resize(limit);
+    }
   }
   ::closedir(stream);
+  std::sort(found.begin(), found.end(), ByName);
+  if (found.size() > limit) found.resize(limit);
   return readable;
 }
-
-bool ByName(const Listed& a, const Listed& b) { return a.name < b.name; }
 
 class LinuxDirectorySearch : public DirectorySearch {
  public:
@@ -132,7 +150,10 @@ class LinuxDirectorySearch : public DirectorySearch {
     if (entry.name.empty() || entry.name.find('/') != std::string::npos ||
         entry.name.find('\0') != std::string::npos)
       return kFileNotFound;
-    const auto listed = std::lower_bound(names_.begin(), names_.end(), Listed{entry.name}, ByName);
+    // As a rule the entry is the one handed out last.
+    auto listed = next_ > 0 && names_[next_ - 1].name == entry.name
+                      ? names_.begin() + static_cast<std::ptrdiff_t>(next_ - 1)
+                      : std::lower_bound(names_.begin(), names_.end(), Listed{entry.name}, ByName);
     if (listed == names_.end() || listed->name != entry.name || !listed->handedOut ||
         listed->device != entry.device || listed->inode != entry.inode)
       return kFileNotFound;
@@ -190,14 +211,13 @@ std::uint16_t DeletionErrorCode(int error) {
   }
 }
 
-std::unique_ptr<DirectorySearch> LinuxFileSystem::Search(std::string_view mask) {
+std::unique_ptr<DirectorySearch> LinuxFileSystem::Search(std::string_view mask, std::size_t limit) {
   const MaskParts parts = SplitMask(mask);
   if (parts.directory.find('\0') != std::string::npos) return nullptr;
   FileDescriptor directory(::open(parts.directory.c_str(), O_DIRECTORY | O_RDONLY | O_CLOEXEC));
   if (directory.Get() < 0) return nullptr;
   std::vector<Listed> names;
-  if (!ReadNames(directory.Get(), parts.pattern, names)) return nullptr;
-  std::sort(names.begin(), names.end(), ByName);
+  if (!ReadNames(directory.Get(), parts.pattern, limit, names)) return nullptr;
   return std::make_unique<LinuxDirectorySearch>(std::move(directory), std::move(names));
 }
 

@@ -17,7 +17,8 @@ namespace vorlix {
 
 class LinuxFileSystem : public FileSystem {
  public:
-  std::unique_ptr<DirectorySearch> Search(std::string_view mask) override;
+  using FileSystem::Search;
+  std::unique_ptr<DirectorySearch> Search(std::string_view mask, std::size_t limit) override;
 };
 
 // The error-table code for an errno value of a failed deletion.

@@ -52,13 +52,14 @@ bool MemoryFileSystem::Exists(std::string_view directory, std::string_view name)
   return dir != directories_.end() && dir->second.count(std::string(name)) > 0;
 }
 
-std::unique_ptr<DirectorySearch> MemoryFileSystem::Search(std::string_view mask) {
+std::unique_ptr<DirectorySearch> MemoryFileSystem::Search(std::string_view mask, std::size_t limit) {
   if (FailSearch) return nullptr;
   MaskParts parts = SplitMask(mask);
   const auto dir = directories_.find(parts.directory);
   if (dir == directories_.end()) return nullptr;
   std::vector<FoundFile> files;
   for (const auto& [name, stored] : dir->second) {
+    if (files.size() >= limit) break;  // names come in order: the rest are never needed
     if (!stored.file.regular || !IsListedName(parts.pattern, name)) continue;
     FoundFile found;
     found.name = name;

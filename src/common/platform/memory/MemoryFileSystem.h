@@ -45,7 +45,8 @@ class MemoryFileSystem : public FileSystem {
   bool RemoveFile(std::string_view directory, std::string_view name);
   bool Exists(std::string_view directory, std::string_view name) const;
 
-  std::unique_ptr<DirectorySearch> Search(std::string_view mask) override;
+  using FileSystem::Search;
+  std::unique_ptr<DirectorySearch> Search(std::string_view mask, std::size_t limit) override;
 
   // Every Search gives nothing, as for a directory that cannot be read.
   bool FailSearch = false;
