@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     Runtime runtime(platform);
     PurgeProgram program(runtime);
     const Parameters parameters(argv + 1, argv + argc);
+    if (parameters.empty()) system.ShowTopRows();
     status = runtime.Run([&] { program.Main(parameters); });
     system.Finish();
   } catch (const std::exception& e) {

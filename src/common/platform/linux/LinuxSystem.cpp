@@ -42,6 +42,12 @@ LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd) {
 
 LinuxSystem::~LinuxSystem() { Finish(); }
 
+void LinuxSystem::ShowTopRows() {
+  if (!onTerminal_) return;
+  if (auto* terminal = static_cast<TerminalFrontEnd*>(frontEnd.get()); terminal->Renderer() != nullptr)
+    terminal->Renderer()->SetRowOffset(0);
+}
+
 void LinuxSystem::Finish() {
   if (finished_) return;
   finished_ = true;
