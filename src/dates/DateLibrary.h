@@ -1,4 +1,4 @@
-// The date library (Parts 2.1 and 2.2): date texts in the internal form
+// The date library: date texts in the internal form
 // "MM/DD/YYYY" (or "MM/DD/YY") and the display form of the current
 // DateFormat, the validity test, today's date, the conversion between a date
 // and its Julian day number, and date arithmetic on date texts.
