@@ -9,6 +9,7 @@
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace vorlix {
@@ -43,6 +44,41 @@ struct FormEditorState {
   // counts as a template character.
   std::bitset<256> SGCustomChars;
   char SGCustomMark = '|';
+
+  // How the last form ended.
+  // The code of the last key the edit loop read: the character for an
+  // ordinary key (9 for Tab), the editor's own code for an extended key.
+  std::uint8_t SGLastKey = 0;
+  // 0 Ctrl-End or forward past the last field, 1 Ctrl-Q, 2 Esc, 3 time-out,
+  // 254 PgUp or backward out of the first field, 255 PgDn, an exit key or a
+  // routine's SGAbort.
+  std::uint8_t SGExitCode = 0;
+
+  // What the routines attached to a field see and set.
+  // The edit text of the field being edited; it lives only while the field
+  // is edited.
+  std::string* SGEditText = nullptr;
+  bool SGValid = false;      // true before a VALID routine runs; false refuses
+  bool SGAbort = false;      // end the form at once
+  bool SGSkip = false;       // leave the field (from a WHEN routine: skip it)
+  bool SGRedisplay = false;  // redraw every GET of the level afterwards
+  std::uint8_t SGCurrentGet = 0;  // GetNo of the GET being edited
+  std::uint8_t SGFieldType = 0;   // its FieldType
+  bool SGModified = false;   // its text changed by typing or deleting
+
+  // Settings of the edit loop.
+  std::bitset<256> SGExitKeys;       // key codes that end the form at once
+  std::uint16_t SGTimeout = 0;       // seconds without a key; 0 = never
+  bool SGConfine = false;            // the cursor keys cannot leave the field
+  bool SGConfirm = false;            // typing past the end does not leave
+  bool SGPrintableOnly = false;      // only printable characters are taken
+  bool SGRangeMessage = true;        // show the range message on a failed range
+  std::uint8_t SGMessageRow = 1;     // screen row of the range message
+
+  // Per GET level (1 to 6; index 0 unused): the edit text of the field being
+  // edited at that level while a routine called from it runs.
+  static constexpr int LevelCount = 6;
+  std::array<std::string*, LevelCount + 1> LevelEditText{};
 };
 
 }  // namespace vorlix

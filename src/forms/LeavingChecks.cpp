@@ -1,0 +1,203 @@
+// The checks made when the cursor leaves a field: a required field must hold
+// data, a date or time must be valid, a value with a range must lie inside
+// it (with the range message on the message row when it does not).
+#include <algorithm>
+
+#include "forms/FormEditor.h"
+#include "screen/pictures/TextRoutines.h"
+
+namespace vorlix {
+namespace {
+
+using date_text::Chars;
+
+bool HasBlank(const std::string& text, int width) {
+  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(std::max(width, 0)));
+  return text.find(' ') < n || text.size() < static_cast<std::size_t>(std::max(width, 0));
+}
+
+// The year, month and day digits of a date text joined as year, month, day,
+// by the places the current date format gives them.
+std::string DateDigits(std::string_view text, std::uint8_t dateFormat, bool fourDigitYear) {
+  if (fourDigitYear) {
+    switch (dateFormat) {
+      case 0: return Chars(text, 7, 10) + Chars(text, 1, 2) + Chars(text, 4, 5);
+      case 1: return Chars(text, 1, 4) + Chars(text, 6, 7) + Chars(text, 9, 10);
+      default: return Chars(text, 7, 10) + Chars(text, 4, 5) + Chars(text, 1, 2);
+    }
+  }
+  switch (dateFormat) {
+    case 0: return Chars(text, 7, 8) + Chars(text, 1, 2) + Chars(text, 4, 5);
+    case 1: return Chars(text, 1, 2) + Chars(text, 4, 5) + Chars(text, 7, 8);
+    default: return Chars(text, 7, 8) + Chars(text, 4, 5) + Chars(text, 1, 2);
+  }
+}
+
+// Hours, minutes and (unless the time has five places) seconds joined.
+std::string TimeDigits(std::string_view text, bool fivePlaces) {
+  return Chars(text, 1, 2) + Chars(text, 4, 5) + (fivePlaces ? std::string() : Chars(text, 7, 8));
+}
+
+}  // namespace
+
+void FormEditor::RefuseLeaving(FieldEdit& f) {
+  f.leaving = false;
+  screen_.Beep();
+  f.col = f.e->FirstCol;
+  f.field = f.startField;
+}
+
+void FormEditor::LeavingChecks(FieldEdit& f) {
+  const GetEntry& e = *f.e;
+  f.valid = RequiredAndValid(f);
+  if (e.RangeOn && f.leaving && !InRange(f)) {
+    RefuseLeaving(f);
+    if (form_.SGRangeMessage) RangeMessage(e);
+  }
+  if (!f.leaving) return;
+  bool refused = false;
+  if (e.Required && !f.valid) {
+    refused = true;
+  } else if ((e.FieldType == _DATE || e.FieldType == _TIME) && !f.valid) {
+    // PgDn, PgUp and Ctrl-End leave the cursor inside the field: the form
+    // may then end with the text as it is.
+    const bool formExit = f.col >= e.FirstCol && f.col <= e.LastCol && f.field == f.startField;
+    refused = !formExit;
+  }
+  if (refused) RefuseLeaving(f);
+}
+
+bool FormEditor::RequiredAndValid(FieldEdit& f) {
+  const GetEntry& e = *f.e;
+  std::string& t = f.text;
+  const bool hourFlag = e.Decimals != 0;
+  if (!e.Required) {
+    if (e.FieldType == _DATE) return CheckDate(t);
+    if (e.FieldType == _TIME) return CheckTime(t, hourFlag);
+    return true;
+  }
+  switch (e.FieldType) {
+    case _LOGICAL:
+    case _CHAR: return CharAt(t, 1) != ' ';
+    case _DATE: {
+      const bool date = CheckDate(t);
+      return date && !HasBlank(t, e.Width);
+    }
+    case _TIME: {
+      const bool time = CheckTime(t, hourFlag);
+      return time && !HasBlank(t, e.Width);
+    }
+    case _MEMO:
+    case _READONLY: return true;
+    default: {
+      // Data, not counting the template's own literals.
+      int count = 0;
+      for (int pos = 1; pos <= Span(e); ++pos) count += CharAt(t, pos) != ' ' ? 1 : 0;
+      if (count > 0 && e.Template) {
+        for (char c : *e.Template) count -= (chars_.IsLiteral(c) && c != ' ') ? 1 : 0;
+      }
+      return count > 0;
+    }
+  }
+}
+
+bool FormEditor::InRange(const FieldEdit& f) const {
+  const GetEntry& e = *f.e;
+  const char dp = text_.DecimalPoint;
+  double low = 0, high = 0, value = 0;
+  switch (e.FieldType) {
+    case _DATE: {
+      const bool four = e.Width == 10;
+      low = TextToReal(DateDigits(e.RangeLow, dates_.DateFormat, four), dp);
+      high = TextToReal(DateDigits(e.RangeHigh, dates_.DateFormat, four), dp);
+      value = TextToReal(DateDigits(f.text, dates_.DateFormat, four), dp);
+      break;
+    }
+    case _TIME: {
+      const bool five = e.Width == 5;
+      low = TextToReal(TimeDigits(e.RangeLow, five), dp);
+      high = TextToReal(TimeDigits(e.RangeHigh, five), dp);
+      value = TextToReal(TimeDigits(f.text, five), dp);
+      break;
+    }
+    default:
+      if (!IsNumericType(e.FieldType)) {
+        // The range of any other type lists the characters allowed first.
+        return e.RangeLow.find(CharAt(f.text, 1)) != std::string::npos;
+      }
+      low = TextToReal(e.RangeLow, dp);
+      high = TextToReal(e.RangeHigh, dp);
+      value = TextToReal(f.text, dp);
+      break;
+  }
+  return low <= value && value <= high;
+}
+
+void FormEditor::RangeMessage(const GetEntry& e) {
+  constexpr int Columns = TextScreen::Columns;
+  constexpr int MessageCol = 19;
+  const int row = std::clamp(form_.SGMessageRow + (screen_.ZeroBasedCoords ? 1 : 0), 1, 25);
+  const std::vector<Cell> saved = screen_.SaveCells(row, 1, Columns);
+  screen_.WriteCells(Spaces(Columns), row, 1, screen_.StandardColor);
+  std::string message = "Range = " + e.RangeLow;
+  if (e.FieldType != _CHAR) message += " to " + e.RangeHigh;
+  message += "   Press any key...";
+  screen_.WriteCells(message, row, MessageCol, screen_.StandardColor);
+  screen_.ConsoleOutput().Screen().SetCursor(row, MessageCol + static_cast<int>(message.size()));
+  keyboard_.GetKey();
+  while (keyboard_.KeyAvailable()) keyboard_.GetKey();
+  screen_.RestoreCells(saved, row, 1);
+}
+
+bool FormEditor::CheckDate(std::string& text) {
+  const bool century = dates_.CenturyDisplay;
+  const bool fourDigitYear = text.size() >= 10;
+  // A copy in month/day/year order, the year as typed.
+  std::string copy;
+  switch (dates_.DateFormat) {
+    case 0: copy = text; break;
+    case 1:
+      copy = fourDigitYear ? Chars(text, 6, 7) + "/" + Chars(text, 9, 10) + "/" + Chars(text, 1, 4)
+                           : Chars(text, 4, 5) + "/" + Chars(text, 7, 8) + "/" + Chars(text, 1, 2);
+      break;
+    default:
+      copy = Chars(text, 4, 5) + "/" + Chars(text, 1, 2) + "/" + Chars(text, 7, fourDigitYear ? 10 : 8);
+      break;
+  }
+  if (copy == "  /  /  " || (century && copy == "  /  /    ")) return true;
+
+  std::string year = Chars(copy, 7, 10);
+  const std::string month = Chars(copy, 1, 2);
+  const std::string day = Chars(copy, 4, 5);
+  std::int32_t y = date_text::WholeNumber(TrimRight(year));
+  if (century && y > 0 && y < 100) {
+    // Complete a two-digit year with the current century.
+    y += dates_.CurrentCentury();
+    year = date_text::ZeroPadded(y, 4);
+    std::string completed = Chars(copy, 1, 6) + year;
+    dates_.DateToDisplay(completed);
+    text = completed;
+  }
+  const bool leap = y % 400 == 0 || (y % 4 == 0 && y % 100 != 0);
+  const bool invalid = year == "  " || year == "    " || month == "  " || day == "  " || month < "01" ||
+                       month > "12" || day < "01" || day > "31" || (month == "02" && day > "29") ||
+                       (day > "30" && std::string_view(".04.06.09.11.").find(month) != std::string_view::npos) ||
+                       (!leap && month == "02" && day > "28") || (century && TrimRight(year).size() < 4);
+  if (invalid) {
+    screen_.Beep();
+    return false;
+  }
+  return true;
+}
+
+bool FormEditor::CheckTime(std::string& text, bool hourFlag) {
+  std::replace(text.begin(), text.end(), ' ', '0');
+  if (text.size() == 5) {
+    if (Chars(text, 4, 5) > "59") return false;
+    if (!hourFlag && Chars(text, 1, 2) > "59") return false;
+    return true;
+  }
+  return !(Chars(text, 4, 5) > "59" || Chars(text, 7, 8) > "59");
+}
+
+}  // namespace vorlix
