@@ -1,0 +1,279 @@
+// Routines attached to fields (WHEN, VALID, function keys) and the forms
+// they read one GET level deeper; exit keys and the time-out.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "FormRig.h"
+
+namespace vorlix {
+namespace {
+
+using testing::FormRig;
+namespace scan = testing::scan;
+
+struct ThreeFields : FormRig {
+  ThreeFields() {
+    gets.SayGet(1, 3, "A: ", a, _STRING, 5);
+    gets.SayGet(1, 4, "B: ", b, _STRING, 5);
+    gets.SayGet(1, 5, "C: ", c, _STRING, 5);
+  }
+  std::string a = "aaaaa", b = "bbbbb", c = "ccccc";
+};
+
+TEST(ValidRoutine, RefusingKeepsTheCursorOnTheFirstColumnOfTheField) {
+  ThreeFields rig;
+  std::vector<std::string> seen;
+  bool validOnEntry = false;
+  rig.gets.Entry(1)->ValidProc = [&] {
+    validOnEntry = rig.form.SGValid;
+    seen.push_back(*rig.form.SGEditText);
+    rig.form.SGValid = rig.form.SGEditText->substr(0, 2) == "ok";
+  };
+  rig.Type("no\rok\rb\x1b");
+  rig.editor.ReadGets();
+  EXPECT_TRUE(validOnEntry);
+  EXPECT_EQ(seen, (std::vector<std::string>{"noaaa", "okaaa"}));
+  EXPECT_EQ(rig.a, "okaaa");
+  EXPECT_EQ(rig.b, "bbbbb");  // "b" typed over "b" in field 2
+  EXPECT_EQ(rig.Beeps(), 0) << "the editor itself is silent on a refused VALID routine";
+}
+
+TEST(ValidRoutine, DoesNotRunOnEscButDoesOnPgDn) {
+  for (const bool esc : {true, false}) {
+    ThreeFields rig;
+    int runs = 0;
+    rig.gets.Entry(1)->ValidProc = [&] { ++runs; };
+    if (esc) {
+      rig.Type("\x1b");
+    } else {
+      rig.Press(scan::PgDn);
+    }
+    rig.editor.ReadGets();
+    EXPECT_EQ(runs, esc ? 0 : 1);
+  }
+}
+
+TEST(ValidRoutine, MayChangeTheEditTextThatIsThenStored) {
+  ThreeFields rig;
+  rig.gets.Entry(1)->ValidProc = [&] { *rig.form.SGEditText = ""; };
+  rig.Press(scan::PgDn);
+  rig.editor.ReadGets();
+  // An emptied text becomes the field's width of blanks.
+  EXPECT_EQ(rig.a, "     ");
+}
+
+TEST(ValidRoutine, ReadsANestedFormOneLevelDeeper) {
+  ThreeFields rig;
+  std::string inner = "in";
+  int levelInside = 0;
+  std::string* outerText = nullptr;
+  rig.gets.Entry(1)->ValidProc = [&] {
+    outerText = rig.form.SGEditText;
+    levelInside = rig.gets.GetLevel;
+    rig.gets.SayGet(1, 10, "Inner: ", inner, _STRING, 4);
+    rig.editor.ReadGets();
+    // The caller's edit text is found again after the nested form.
+    EXPECT_EQ(rig.form.SGEditText, outerText);
+    rig.form.SGValid = *rig.form.SGEditText == "xaaaa";
+  };
+  rig.Type("x\rZZ\r");  // the inner form takes "ZZ" and Enter
+  rig.Type("\x1b");
+  rig.editor.ReadGets();
+  EXPECT_EQ(levelInside, 2);
+  EXPECT_EQ(inner, "ZZ  ");
+  EXPECT_EQ(rig.a, "xaaaa");
+  EXPECT_EQ(rig.gets.GetLevel, 1);
+  EXPECT_FALSE(rig.gets.LevelOpen(2));
+  EXPECT_EQ(rig.form.SGExitCode, 2) << "the outer form ended with Esc in field 2";
+}
+
+// A VALID routine that reads a form of one field whose VALID routine does
+// the same, and so on.
+struct Nesting : FormRig {
+  void Define() {
+    vars.push_back(std::make_unique<std::string>("v"));
+    gets.SayGet(1, gets.GetLevel, "", *vars.back(), _STRING, 1);
+    gets.SetValid([this] {
+      deepest = std::max<int>(deepest, gets.GetLevel);
+      Define();
+      editor.ReadGets();
+    });
+  }
+  std::vector<std::unique_ptr<std::string>> vars;
+  int deepest = 0;
+};
+
+TEST(Nesting, SixLevelsOpenAndASeventhEndsTheProgram) {
+  Nesting rig;
+  rig.Define();
+  rig.Type("\r\r\r\r\r\r");
+  EXPECT_TRUE(rig.Ends([&] { rig.editor.ReadGets(); }));
+  EXPECT_EQ(rig.deepest, 6);
+  EXPECT_EQ(rig.errors.ErrorCode, 220);
+  EXPECT_EQ(rig.errors.ErrorText, "Attempting to nest GETS beyond 6 levels [ReadGets]");
+}
+
+TEST(Nesting, NoMemoryForTheNextLevelsTableEndsTheProgram) {
+  ThreeFields rig;
+  rig.gets.Entry(1)->ValidProc = [] {};
+  rig.heap.SetBudget(511);
+  rig.Type("\r");
+  EXPECT_TRUE(rig.Ends([&] { rig.editor.ReadGets(); }));
+  EXPECT_EQ(rig.errors.ErrorCode, 217);
+  EXPECT_EQ(rig.errors.ErrorText, "Preparing for level 2 of nested GETS [ReadGets]");
+}
+
+TEST(Nesting, GetsARoutineDefinesButDoesNotReadAreReleased) {
+  ThreeFields rig;
+  rig.heap.SetBudget(100000);
+  std::string x = "x";
+  rig.gets.Entry(1)->ValidProc = [&] {
+    rig.gets.SayGet(1, 20, "Left: ", x, _STRING, 1);
+    rig.form.SGExitCode = 99;  // the routine's form results do not leak out
+  };
+  const std::size_t before = rig.heap.LargestFreeBlock();
+  rig.Press(scan::PgDn);
+  rig.editor.ReadGets();
+  EXPECT_EQ(rig.form.SGExitCode, 255);
+  EXPECT_EQ(rig.gets.GetLevel, 1);
+  // Since then the three GETs of level 1 (an entry and a prompt "X: " each)
+  // have been given back, and the inner GET and level table left nothing.
+  EXPECT_EQ(rig.heap.LargestFreeBlock(), before + 3 * (GetEntry::BlockSize + 4));
+}
+
+TEST(WhenRoutine, SkippingGoesOnInTheDirectionOfTravel) {
+  ThreeFields rig;
+  int whenRuns = 0;
+  rig.gets.Entry(2)->WhenProc = [&] {
+    ++whenRuns;
+    EXPECT_EQ(*rig.form.SGEditText, "bbbbb");
+    rig.form.SGSkip = true;
+  };
+  // Enter in A skips B and lands in C; Up in C skips B and lands in A.
+  rig.Type("\rc");
+  rig.Press(scan::Up);
+  rig.Type("q\x1b");
+  rig.editor.ReadGets();
+  EXPECT_EQ(whenRuns, 2);
+  EXPECT_EQ(rig.a, "qaaaa");
+  EXPECT_EQ(rig.b, "bbbbb");
+}
+
+TEST(WhenRoutine, AbortEndsTheFormWithCode255) {
+  ThreeFields rig;
+  rig.gets.Entry(1)->WhenProc = [&] { rig.form.SGAbort = true; };
+  rig.editor.ReadGets();
+  EXPECT_EQ(rig.form.SGExitCode, 255);
+  EXPECT_EQ(rig.keys.reads, 0);
+}
+
+TEST(WhenRoutine, AChangedVariableIsShownWhenTheFieldIsEntered) {
+  ThreeFields rig;
+  rig.gets.Entry(1)->WhenProc = [&] { rig.a = "WHEN!"; };
+  rig.keys.onRead = [&] { EXPECT_EQ(rig.Row(3, 4, 8), "WHEN!"); };
+  rig.Type("\x1b");
+  rig.editor.ReadGets();
+  EXPECT_EQ(rig.a, "WHEN!");
+}
+
+TEST(FunctionKeys, RunTheirRoutineOnlyWhenOneIsInstalled) {
+  ThreeFields rig;
+  int runs = 0;
+  std::uint8_t fieldType = 0;
+  int level = 0;
+  rig.form.SGKeyProcs[scan::F2 - FormEditorState::FirstKeyProcCode] = [&] {
+    ++runs;
+    fieldType = rig.form.SGFieldType;
+    level = rig.gets.GetLevel;
+    (*rig.form.SGEditText)[4] = '!';
+  };
+  // F1 has no routine; ";" (59, the code of F1) is an ordinary character.
+  rig.Press(scan::F1);
+  rig.Type(";");
+  rig.Press(scan::F2);
+  rig.Type("\x1b");
+  rig.editor.ReadGets();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(fieldType, _STRING);
+  EXPECT_EQ(level, 2);
+  EXPECT_EQ(rig.a, ";aaa!");
+}
+
+TEST(FunctionKeys, SkipLeavesTheFieldWithoutChecksOrValidRoutine) {
+  ThreeFields rig;
+  int validRuns = 0;
+  rig.gets.Entry(1)->ValidProc = [&] { ++validRuns; };
+  rig.gets.Entry(1)->Required = true;
+  rig.a = "";
+  rig.form.SGKeyProcs[0] = [&] { rig.form.SGSkip = true; };
+  rig.Press(scan::F1);
+  rig.Type("b\x1b");
+  rig.editor.ReadGets();
+  EXPECT_EQ(validRuns, 0);
+  EXPECT_EQ(rig.a, "     ");
+  EXPECT_EQ(rig.b, "bbbbb");
+  EXPECT_EQ(rig.form.SGExitCode, 2);
+}
+
+TEST(ExitKeys, EndTheFormAtOnceWithoutChecksOrValidRoutine) {
+  const struct {
+    const char* name;
+    int setKey;
+    KeyPress key;
+    int lastKey;
+  } cases[] = {
+      {"an ordinary key", 'q', KeyPress{'q', 0}, 'q'},
+      {"an extended key by scan code + 128", scan::F1 + 128, KeyPress{0, scan::F1}, scan::F1 + 128},
+      {"an extended key by scan code", scan::F1, KeyPress{0, scan::F1}, scan::F1},
+      {"an extended key by its internal code", 16, KeyPress{0, scan::PgUp}, 16},
+      {"Tab by its internal code", 24, KeyPress{9, 0}, 9},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    ThreeFields rig;
+    int validRuns = 0;
+    rig.gets.Entry(1)->ValidProc = [&] { ++validRuns; };
+    rig.gets.Entry(1)->Required = true;
+    rig.a = "";
+    rig.form.SGExitKeys.set(static_cast<std::size_t>(t.setKey));
+    rig.keys.keys.push_back(t.key);
+    rig.editor.ReadGets();
+    EXPECT_EQ(rig.form.SGExitCode, 255);
+    EXPECT_EQ(rig.form.SGLastKey, t.lastKey);
+    EXPECT_EQ(validRuns, 0);
+    EXPECT_EQ(rig.a, "     ");
+    EXPECT_EQ(rig.keys.reads, 1);
+  }
+}
+
+TEST(TimeOut, EndsTheFormWithCode3AndTheFieldStored) {
+  // Each pause between two looks at the keyboard lets one second pass; the
+  // second case waits across midnight.
+  for (const int startSecond : {12 * 3600, 24 * 3600 - 10}) {
+    FormRig rig;
+    std::string v = "old";
+    rig.gets.SayGet(1, 1, "", v, _STRING, 3);
+    rig.form.SGTimeout = 30;
+    int now = startSecond;
+    int pauses = 0;
+    const auto setClock = [&] {
+      const int s = now % 86400;
+      rig.clock.Set({1994, 12, 31, s / 3600, s / 60 % 60, s % 60, 0});
+    };
+    setClock();
+    rig.editor.PollPause = [&] {
+      ++pauses;
+      ++now;
+      setClock();
+    };
+    rig.Type("ne");
+    rig.editor.ReadGets();
+    EXPECT_EQ(rig.form.SGExitCode, 3) << startSecond;
+    EXPECT_EQ(v, "ned") << startSecond;
+    EXPECT_EQ(pauses, 30) << startSecond;
+  }
+}
+
+}  // namespace
+}  // namespace vorlix
