@@ -19,7 +19,7 @@ void PurgeProgram::WriteLines(std::initializer_list<std::string_view> lines) {
 void PurgeProgram::Main(const Parameters& parameters) {
   rt_.dates.CenturyOn();
   rt_.dates.DateFormat = 0;
-  rt_.form.SGEscape = true;  // Esc may end the entry form
+  rt_.editor.AllowEscape();  // Esc may end the entry form
   MatchesFound = 0;
   FilesErased = 0;
   FileMask = "*.*" + std::string(9, ' ');
@@ -30,10 +30,7 @@ void PurgeProgram::Main(const Parameters& parameters) {
   if (parameters.size() == 3) {
     CommandLineMode(parameters);
   } else if (parameters.empty()) {
-    // The entry form is not part of this build yet: say so instead of
-    // purging anything.
-    rt_.console.WriteLine("The entry form is not available in this version; use: vorlix MASK DATE-OR-DAYS FLAG");
-    End(1);
+    EntryFormMode();
   } else {
     UsageScreen();
   }

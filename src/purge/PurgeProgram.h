@@ -44,6 +44,13 @@ class PurgeProgram {
   // The warning and its confirmation; anything but Y ends the program.
   void WarningAndConfirmation(std::string_view maskShown, std::string_view dateLine);
 
+  // The entry form and the checks of its first two fields.
+  void EntryFormMode();
+  void MaskValid();
+  void SearchDateValid();
+  // A ten-character date or a plain whole number other than 0.
+  bool SearchValueAcceptable(std::string_view text);
+
   void ScanFiles(std::string_view mask, std::string_view searchDate, bool askEachFile);
   bool ProcessMatch(const FoundFile& file, bool askEachFile);
   [[noreturn]] void FinalReport();

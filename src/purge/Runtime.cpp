@@ -13,7 +13,8 @@ Runtime::Runtime(Platform& p)
       country(p.environment, dates.DateFormat, text),
       keyboard(p.keys),
       screen(console, p.heap, p.speaker, p.clock, errors),
-      gets(screen, form, country, dates, text) {}
+      gets(screen, form, country, dates, text),
+      editor(screen, gets, form, keyboard, country, dates, text) {}
 
 void Runtime::Start() {
   country.SetCountryDefaults();  // common services

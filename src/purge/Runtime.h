@@ -24,6 +24,7 @@
 #include "common/text/TextHelpers.h"
 #include "dates/DateLibrary.h"
 #include "files/DatabaseLibrary.h"
+#include "forms/FormEditor.h"
 #include "forms/FormEditorState.h"
 #include "screen/ScreenLibrary.h"
 #include "screen/gets/GetDefinitions.h"
@@ -65,6 +66,7 @@ class Runtime {
   ScreenLibrary screen;
   FormEditorState form;
   GetDefinitions gets;
+  FormEditor editor;
 
  private:
   void Start();

@@ -1,0 +1,107 @@
+// The entry form: the three values of the command line edited on a
+// full-screen form, then the same warning, scan and report.
+#include <string>
+
+#include "common/ProgramEnd.h"
+#include "common/text/TextHelpers.h"
+#include "purge/PurgeProgram.h"
+#include "screen/gets/GetEntry.h"
+
+namespace vorlix {
+namespace {
+
+// A text centred in blanks to a width.
+std::string Centred(std::string_view text, std::size_t width) {
+  if (text.size() >= width) return std::string(text.substr(0, width));
+  const std::size_t left = (width - text.size()) / 2;
+  return std::string(left, ' ') + std::string(text) + std::string(width - text.size() - left, ' ');
+}
+
+}  // namespace
+
+bool PurgeProgram::SearchValueAcceptable(std::string_view text) {
+  if (rt_.dates.DateValid(text) && TrimRight(text).size() == 10) return true;
+  const std::int16_t n = TextToInt(text, rt_.text.DecimalPoint);
+  return n != 0 && TrimRight(IntToText(n, 0)).size() == TrimRight(text).size();
+}
+
+void PurgeProgram::MaskValid() {
+  FormEditorState& f = rt_.form;
+  if (!TrimRight(*f.SGEditText).empty()) {
+    f.SGValid = true;
+    return;
+  }
+  f.SGValid = false;
+  Speaker& speaker = rt_.platform.speaker;
+  speaker.Sound(600);
+  speaker.Delay(10);
+  speaker.NoSound();
+  speaker.Delay(15);
+  speaker.Sound(400);
+  speaker.Delay(10);
+  speaker.NoSound();
+  speaker.Delay(10);
+}
+
+void PurgeProgram::SearchDateValid() {
+  FormEditorState& f = rt_.form;
+  f.SGValid = SearchValueAcceptable(*f.SGEditText);
+  if (!f.SGValid) {
+    Speaker& speaker = rt_.platform.speaker;
+    speaker.Sound(100);
+    speaker.Delay(20);
+    speaker.NoSound();
+  }
+}
+
+void PurgeProgram::EntryFormMode() {
+  Console& out = rt_.console;
+  ScreenLibrary& screen = rt_.screen;
+  GetDefinitions& gets = rt_.gets;
+
+  out.ClearWindow();
+  ProcessFlag = "Y";
+  screen.SetColors(14, 0, 7, 0);
+  screen.DrawBox(1, 1, 79, 7, 0x45, " VORLIX V " + std::string(Version) + " ");
+  screen.SetColors(15, 0, 7, 0);
+  screen.SayAt(2, 2, Centred(Notice, 77));
+  screen.SetColors(7, 0, 0, 7);
+  gets.SayGet(2, 3, "Enter The File Mask: ", FileMask, _STRING, 12, 0);
+  gets.SetValid([this] { MaskValid(); });
+  gets.SayGet(2, 4, "Enter The Search Date (Or Number Of Days): ", SearchDate, _STRING, 10, 0);
+  gets.PICTURE("@K XXXXXXXXXX");
+  gets.SetValid([this] { SearchDateValid(); });
+  gets.SayGet(2, 5, "Ask Before Deleting Files? (Y or N) ", ProcessFlag, _STRING, 1, 0);
+  gets.PICTURE("Y");
+  screen.PushColors();
+  screen.SetColors(1, 7, 7, 0);
+  screen.SayAt(2, 6, "         Enter = Next Field   PgDn = Accept All Fields   Esc = Abort         ");
+  screen.PopColors();
+  rt_.editor.ReadGets();
+
+  if (rt_.form.SGLastKey == 27) {
+    out.MoveCursor(1, 8);
+    out.WriteLine("Program Terminated (Escape Key Was Pressed)");
+    End(1);
+  }
+  CutoffIsDate = rt_.dates.DateValid(SearchDate);
+  out.SetWindow(1, 8, 80, 24);
+  // A way out of the form that skips the field checks could leave a value
+  // that is neither a ten-character date nor a plain number: its key would
+  // not be the date shown, or its number 0 would select every file.
+  if (!SearchValueAcceptable(SearchDate) || (CutoffIsDate && !LaidOutAsDate(TrimRight(SearchDate))))
+    DateFormatError();
+
+  if (ProcessFlag == "N") {
+    const std::string dateLine =
+        CutoffIsDate ? "Which were created or last modified ON or BEFORE " + SearchDate + "!"
+                     : "Which were created or last modified " + TrimRight(SearchDate) + " or more days ago!";
+    WarningAndConfirmation(TrimRight(FileMask), dateLine);
+  }
+  if (CutoffIsDate) SearchDate = SearchDate.substr(6, 4) + SearchDate.substr(0, 2) + SearchDate.substr(3, 2);
+  AskEachFile = ProcessFlag != "N";
+  ScanFiles(TrimRight(FileMask), SearchDate, AskEachFile);
+  FinalReport();
+}
+
+}  // namespace vorlix
