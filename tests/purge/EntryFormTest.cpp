@@ -146,6 +146,23 @@ TEST(EntryForm, ASecondValueThatIsNoFullDateNorPlainNumberIsRefusedInTheField) {
   EXPECT_TRUE(dir.Exists("old.tmp"));
 }
 
+TEST(EntryForm, AValueLeftUncheckedByCtrlQIsRefusedBeforeAnythingIsDeleted) {
+  // Ctrl-Q ends the form without the field checks: a short date, or text
+  // that is no number (whose 0 days would select every file), must not
+  // reach the scan.
+  for (const std::string value : {"12/12/82", "abc"}) {
+    SCOPED_TRACE(value);
+    TempDir dir;
+    dir.AddFile("old.tmp", 10, 4000);
+    PtySession s(FormOptions(dir));
+    WaitForForm(s);
+    s.Send(kEnter + value + "\x11");
+    EXPECT_EQ(s.Wait(), 1);
+    EXPECT_EQ(Trimmed(s.Screen().RowText(9)), "             Date Format ERROR!");
+    EXPECT_TRUE(dir.Exists("old.tmp"));
+  }
+}
+
 TEST(EntryForm, AShortTerminalShowsTheFormFromItsTop) {
   TempDir dir;
   PtySession s(FormOptions(dir, 24));
