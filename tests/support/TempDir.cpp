@@ -91,7 +91,7 @@ std::vector<std::string> TempDir::Names(const std::string& sub) const {
 
 std::string LocalDateText(int days) {
   const std::tm tm = LocalNoon(days);
-  char text[16];
+  char text[48];
   std::snprintf(text, sizeof text, "%02d/%02d/%04d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900);
   return text;
 }
