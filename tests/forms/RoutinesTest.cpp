@@ -277,3 +277,50 @@ TEST(TimeOut, EndsTheFormWithCode3AndTheFieldStored) {
 
 }  // namespace
 }  // namespace vorlix
+
+namespace vorlix {
+namespace {
+
+TEST(MemoEditor, RunsOneLevelDeeperAndItsAddressIsKept) {
+  testing::FormRig rig;
+  int level = 0;
+  std::string seenTemplate = "?";
+  rig.form.SGMemoEditor = [&](std::int32_t& memo, std::string_view tmpl) {
+    level = rig.gets.GetLevel;
+    seenTemplate = std::string(tmpl);
+    memo = 4711;
+  };
+  std::int32_t memo = 0;
+  rig.gets.SayGet(1, 1, "", memo, _MEMO, 0);
+  std::vector<std::string> shown;
+  rig.keys.onRead = [&] { shown.push_back(rig.Row(1, 1, 4)); };
+  rig.Type("x");  // data characters do nothing in a memo field
+  rig.keys.Extended(119);  // Ctrl-Home
+  rig.Type("\x1b");
+  rig.editor.ReadGets();
+  EXPECT_EQ(level, 2);
+  EXPECT_EQ(seenTemplate, "");
+  EXPECT_EQ(memo, 4711);
+  EXPECT_EQ(shown, (std::vector<std::string>{"memo", "memo", "MEMO"}));
+  EXPECT_EQ(rig.gets.GetLevel, 1);
+}
+
+TEST(Confine, TheCursorKeysCannotLeaveTheField) {
+  testing::FormRig rig;
+  rig.form.SGConfine = true;
+  std::string a = "abc", b = "xyz";
+  rig.gets.SayGet(1, 1, "", a, _STRING, 3);
+  rig.gets.SayGet(1, 2, "", b, _STRING, 3);
+  for (std::uint8_t k : {testing::scan::Left, testing::scan::Up, testing::scan::Down, testing::scan::End,
+                         testing::scan::Right, testing::scan::Right}) {
+    rig.keys.Extended(k);
+  }
+  rig.Type("!1\x1b");
+  rig.editor.ReadGets();
+  // Right stops on the last column; typing past it still leaves the field.
+  EXPECT_EQ(a, "ab!");
+  EXPECT_EQ(b, "1yz");
+}
+
+}  // namespace
+}  // namespace vorlix
