@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/ProgramEnd.h"
+#include "common/text/Cp437.h"
 #include "common/text/TextHelpers.h"
 #include "purge/PurgeProgram.h"
 #include "screen/gets/GetEntry.h"
@@ -100,7 +101,9 @@ void PurgeProgram::EntryFormMode() {
   }
   if (CutoffIsDate) SearchDate = SearchDate.substr(6, 4) + SearchDate.substr(0, 2) + SearchDate.substr(3, 2);
   AskEachFile = ProcessFlag != "N";
-  ScanFiles(TrimRight(FileMask), SearchDate, AskEachFile);
+  // The form holds the mask in code page 437, as typed and shown; the file
+  // system's names are UTF-8.
+  ScanFiles(Cp437TextToUtf8(TrimRight(FileMask)), SearchDate, AskEachFile);
   FinalReport();
 }
 

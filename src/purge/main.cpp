@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     Runtime runtime(platform);
     PurgeProgram program(runtime);
     const Parameters parameters(argv + 1, argv + argc);
-    if (parameters.empty()) system.ShowTopRows();
+    // The entry form and the usage screen are whole screens from the top.
+    if (parameters.size() != 3) system.ShowTopRows();
     status = runtime.Run([&] { program.Main(parameters); });
     system.Finish();
   } catch (const std::exception& e) {

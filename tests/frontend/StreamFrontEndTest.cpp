@@ -121,6 +121,30 @@ TEST_F(StreamFrontEndTest, TheAnswerOverwritesTheBlanksOfTheSizePart) {
   EXPECT_EQ(Out(), "Erase A.TMP [12/31/1993] ? Yes   (1234)\n");
 }
 
+TEST_F(StreamFrontEndTest, AQuestionIsSeenBeforeItIsAnswered) {
+  // The line up to the cursor goes out when a key is awaited; its end
+  // follows, so the text is the same as if it had waited for the line feed.
+  console.Write("ARE YOU SURE YOU WANT TO CONTINUE? (Y or N) ");
+  frontEnd.AwaitingKey();
+  EXPECT_EQ(Out(), "ARE YOU SURE YOU WANT TO CONTINUE? (Y or N)");
+  console.WriteLine("Yes");
+  console.Write("Erase A.TMP [12/31/1993] ? ");
+  const int answerCol = console.CursorColumn();
+  console.Write("      (1234)");
+  console.MoveCursor(answerCol, console.CursorRow());
+  frontEnd.AwaitingKey();
+  frontEnd.AwaitingKey();  // nothing new to show
+  EXPECT_EQ(Out(), "ARE YOU SURE YOU WANT TO CONTINUE? (Y or N) Yes\nErase A.TMP [12/31/1993] ?");
+  console.WriteLine("No");
+  // A line changed before the part already shown is written whole again.
+  console.Write("Question? ");
+  frontEnd.AwaitingKey();
+  SayAt(1, console.CursorRow(), "Changed");
+  console.WriteLine();
+  EXPECT_EQ(Out(), "ARE YOU SURE YOU WANT TO CONTINUE? (Y or N) Yes\nErase A.TMP [12/31/1993] ? No    (1234)\n"
+                   "Question?\nChangedn?\n");
+}
+
 TEST_F(StreamFrontEndTest, CellWritesToOtherRowsAreNotShown) {
   console.Write("visible");
   SayAt(1, 20, "elsewhere");  // the cursor follows to row 20: the line goes out

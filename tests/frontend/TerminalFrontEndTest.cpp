@@ -345,10 +345,11 @@ TEST(TerminalFrontEnd, ASignalLeavesTheTerminalAsItWasFound) {
     VtermScreen& term = session.Screen();
     EXPECT_EQ(term.RowText(1), "$ earlier command");
     EXPECT_EQ(term.RowText(2), "earlier output");
-    // The shell goes on right after "READY" (with the signal's name, or
-    // with its echo when it says nothing about the signal).
-    EXPECT_EQ(term.RowText(4).substr(0, 5), "READY");
-    EXPECT_GT(term.RowText(4).size(), 5u) << term.Text();
+    // The shell goes on at the start of the next line (with the signal's
+    // name, or with its echo when it says nothing about the signal), not in
+    // the middle of the program's last line.
+    EXPECT_EQ(term.RowText(4), "READY") << term.Text();
+    EXPECT_FALSE(term.RowText(5).empty()) << term.Text();
     EXPECT_TRUE(term.CursorVisible());
     EXPECT_EQ(term.Cursor(), CursorStyle::Block);
     term.Feed("\x1b[10;80HAB");

@@ -122,6 +122,20 @@ TEST(EntryForm, DaysAndNoQuestionShowTheWarningInTheWindow) {
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"new.tmp"});
 }
 
+TEST(EntryForm, AMaskWithLettersBeyondAsciiFindsItsFiles) {
+  TempDir dir;
+  dir.AddFile("caf\xC3\xA9.txt", 10, 40);
+  dir.AddFile("cafe.txt", 10, 40);
+  PtySession s(FormOptions(dir));
+  WaitForForm(s);
+  s.Send("caf\xC3\xA9*" + kEnter + "35" + kEnter + "n");
+  ASSERT_TRUE(s.WaitFor("ARE YOU SURE"));
+  EXPECT_EQ(Trimmed(s.Screen().RowText(9)), "You are about to delete ALL files matching \"caf\xC3\xA9*\" and");
+  s.Send("y");
+  EXPECT_EQ(s.Wait(), 0);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"cafe.txt"});
+}
+
 TEST(EntryForm, ASecondValueThatIsNoFullDateNorPlainNumberIsRefusedInTheField) {
   TempDir dir;
   dir.AddFile("old.tmp", 10, 40);

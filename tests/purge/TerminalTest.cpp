@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+
 #include "purge/PurgeFixture.h"
 #include "support/PtySession.h"
 
@@ -40,6 +42,43 @@ TEST(Terminal, TheUsageScreenClearsTheScreenInItsColours) {
   EXPECT_EQ(screen.At(5, 3).fg, 7);  // light grey
   EXPECT_EQ(screen.CursorRow(), 24);
   EXPECT_EQ(screen.CursorCol(), 1);
+}
+
+TEST(Terminal, OnAShortTerminalTheUsageScreenShowsItsFirstRow) {
+  TempDir dir;
+  PtyOptions options = Options(dir, {"a", "b"});
+  options.rows = 24;
+  PtySession s(options);
+  EXPECT_EQ(s.Wait(), 1);
+  EXPECT_EQ(Trimmed(s.Screen().RowText(1)), "                           VORLIX.EXE 1.32E (English)");
+}
+
+TEST(Terminal, KeysFromTheTerminalAreReadRawWhenTheOutputGoesToAFile) {
+  // Standard input is the terminal, standard output a file: a key needs no
+  // Enter, and Esc ends the run at once.
+  TempDir dir;
+  dir.AddFile("a.tmp", 10, 100);
+  dir.AddFile("b.tmp", 20, 100);
+  PtyOptions options = Options(dir, {});
+  options.argv = {"/bin/sh", "-c", std::string("stty -g > modes.before; ") + VORLIX_BINARY +
+                                       " '*.tmp' 30 M > out.txt; echo \"status $?\"; stty -g > modes.after"};
+  PtySession s(options);
+  s.Pump(std::chrono::milliseconds(300));
+  s.Send("y");
+  s.Pump(std::chrono::milliseconds(300));
+  EXPECT_FALSE(dir.Exists("a.tmp"));
+  s.Send("\x1b");
+  ASSERT_TRUE(s.WaitFor("status 1")) << s.Screen().Text();
+  EXPECT_EQ(s.Wait(), 0);
+  EXPECT_TRUE(dir.Exists("b.tmp"));
+  EXPECT_FALSE(s.Screen().Contains("y")) << "no echo";
+  // The terminal's modes are as they were.
+  std::ifstream before(dir.PathOf("modes.before")), after(dir.PathOf("modes.after"));
+  std::string b, a;
+  std::getline(before, b);
+  std::getline(after, a);
+  EXPECT_FALSE(b.empty());
+  EXPECT_EQ(a, b);
 }
 
 TEST(Terminal, OutputStartsWhereTheCursorStandsAndLeavesEarlierTextAlone) {

@@ -11,6 +11,8 @@ class FrontEnd : public ScreenObserver {
  public:
   // Sends whatever drawing is pending (before a key wait, a pause, the end).
   virtual void Flush() = 0;
+  // The program is about to wait for a key: what it asks must be seen.
+  virtual void AwaitingKey() { Flush(); }
   // An audible tone: the terminal bell; the stream front-end is silent.
   virtual void Tone() = 0;
   // Whether a pause really waits (the stream front-end does not pause).

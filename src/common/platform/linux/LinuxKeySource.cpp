@@ -40,10 +40,10 @@ KeyPress LinuxKeySource::ReadKey() {
         decoder_.Force();
         continue;
       }
-      frontEnd_.Flush();
+      frontEnd_.AwaitingKey();
       if (ReadInput(wait)) ForceIfDue();
     } else {
-      frontEnd_.Flush();
+      frontEnd_.AwaitingKey();
       ReadInput(-1);
     }
   }

@@ -30,6 +30,10 @@ LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd) {
     frontEnd = std::move(terminal);
   } else {
     auto stream = std::make_unique<StreamFrontEnd>(outputFd, errorFd);
+    if (isatty(inputFd) == 1) {
+      inputModes_ = std::make_unique<TerminalModes>(inputFd, errorFd);
+      if (!inputModes_->Enter()) inputModes_.reset();
+    }
     screen = std::make_unique<TextScreen>(25, false);
     stream->Attach(*screen);
     // Output starts on the bottom row, as at the bottom of a terminal.
@@ -53,6 +57,7 @@ void LinuxSystem::Finish() {
   finished_ = true;
   frontEnd->Finish();
   frontEnd->Restore();
+  if (inputModes_) inputModes_->Restore();
   screen->SetObserver(nullptr);
 }
 

@@ -15,6 +15,7 @@
 #include "common/platform/linux/LinuxFileSystem.h"
 #include "common/platform/linux/LinuxKeySource.h"
 #include "common/platform/linux/LinuxSpeaker.h"
+#include "common/platform/linux/TerminalModes.h"
 
 namespace vorlix {
 
@@ -43,6 +44,9 @@ class LinuxSystem {
   HeapBudget heap;
 
  private:
+  // Standard input's modes when it is a terminal but the output is not: the
+  // keys are still read raw (no echo, Ctrl-C a key, Esc at once).
+  std::unique_ptr<TerminalModes> inputModes_;
   bool onTerminal_ = false;
   bool finished_ = false;
 };

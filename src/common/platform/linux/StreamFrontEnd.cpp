@@ -49,10 +49,37 @@ std::string StreamFrontEnd::CurrentLine() const {
 bool StreamFrontEnd::LineHoldsAnything() const { return !std::all_of(line_.begin(), line_.end(), IsBlank); }
 
 void StreamFrontEnd::WriteLine() {
-  out_ += CurrentLine();
+  const std::string line = CurrentLine();
+  if (shown_.empty()) {
+    out_ += line;
+  } else if (line.compare(0, shown_.size(), shown_) == 0) {
+    // The start of the line went out while the program waited for a key.
+    out_.append(line, shown_.size());
+  } else if (shown_.compare(0, line.size(), line) != 0) {
+    // What went out was changed afterwards: the line is written whole.
+    out_ += '\n';
+    out_ += line;
+  }
   out_ += '\n';
+  shown_.clear();
   line_.fill(' ');
   if (out_.size() >= BufferLimit) Flush();
+}
+
+void StreamFrontEnd::ShowPrompt() {
+  if (inHaltReport_ || screen_ == nullptr) return;
+  // The line up to the cursor: a question waiting for its answer is seen
+  // before the answer is typed. The rest of the line follows at its end.
+  const auto& glyphs = Glyphs();
+  std::string prefix;
+  const int upTo = std::clamp(screen_->CursorCol() - 1, 0, TextScreen::Columns);
+  int end = upTo;
+  while (end > 0 && IsBlank(line_[static_cast<std::size_t>(end - 1)])) --end;  // trailing blanks wait
+  for (int c = 0; c < end; ++c) prefix += glyphs[line_[static_cast<std::size_t>(c)]];
+  if (!LineHoldsAnything() || prefix.size() <= shown_.size() || prefix.compare(0, shown_.size(), shown_) != 0)
+    return;
+  out_.append(prefix, shown_.size());
+  shown_ = std::move(prefix);
 }
 
 void StreamFrontEnd::CellsChanged(int row, int col, int count) {
@@ -104,6 +131,11 @@ void StreamFrontEnd::HaltReportEnds() { inHaltReport_ = false; }
 void StreamFrontEnd::Finish() {
   if (LineHoldsAnything()) WriteLine();
   line_.fill(' ');
+  Flush();
+}
+
+void StreamFrontEnd::AwaitingKey() {
+  ShowPrompt();
   Flush();
 }
 

@@ -46,6 +46,9 @@ class StreamFrontEnd : public FrontEnd {
 
   // FrontEnd
   void Flush() override;
+  // Writes the current line up to the cursor first, so that a question is
+  // seen before it is answered; the rest of the line follows at its end.
+  void AwaitingKey() override;
   void Tone() override {}
   bool Pauses() const override { return false; }
   void Restore() override { Flush(); }
@@ -61,6 +64,8 @@ class StreamFrontEnd : public FrontEnd {
  private:
   bool LineHoldsAnything() const;
   void WriteLine();
+  // Writes the current line up to the cursor, when a key is awaited.
+  void ShowPrompt();
   static void WriteAll(int fd, std::string_view bytes);
 
   int outFd_;
@@ -71,6 +76,8 @@ class StreamFrontEnd : public FrontEnd {
   std::array<std::uint8_t, TextScreen::Columns> line_{};
   bool inHaltReport_ = false;
   std::string out_;
+  // The start of the current line already written out (UTF-8).
+  std::string shown_;
 };
 
 }  // namespace vorlix

@@ -102,7 +102,12 @@ void TerminalModes::Restore() {
 
 void TerminalModes::OnSignal(int sig) {
   const int savedErrno = errno;
-  if (TerminalModes* modes = activeModes.exchange(nullptr)) modes->WriteRestore();
+  if (TerminalModes* modes = activeModes.exchange(nullptr)) {
+    modes->WriteRestore();
+    // The shell's word about the signal, and its prompt, go on a line of
+    // their own rather than into the middle of the program's last line.
+    if (modes->sequences_[static_cast<std::size_t>(modes->current_)].size > 0) WriteAll(modes->outputFd_, "\r\n", 2);
+  }
   // End by the same signal, with its default action.
   struct sigaction dfl{};
   dfl.sa_handler = SIG_DFL;
