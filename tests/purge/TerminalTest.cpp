@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "purge/PurgeFixture.h"
 #include "support/PtySession.h"
@@ -63,9 +64,16 @@ TEST(Terminal, KeysFromTheTerminalAreReadRawWhenTheOutputGoesToAFile) {
   options.argv = {"/bin/sh", "-c", std::string("stty -g > modes.before; ") + VORLIX_BINARY +
                                        " '*.tmp' 30 M > out.txt; echo \"status $?\"; stty -g > modes.after"};
   PtySession s(options);
-  s.Pump(std::chrono::milliseconds(300));
+  const std::string out = dir.PathOf("out.txt");
+  auto written = [&](const std::string& text) {
+    std::ifstream file(out);
+    const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return content.find(text) != std::string::npos;
+  };
+  // The question reaches the file before its answer is awaited.
+  ASSERT_TRUE(s.WaitUntil([&] { return written("Erase a.tmp"); }));
   s.Send("y");
-  s.Pump(std::chrono::milliseconds(300));
+  ASSERT_TRUE(s.WaitUntil([&] { return written("Erase b.tmp"); }));
   EXPECT_FALSE(dir.Exists("a.tmp"));
   s.Send("\x1b");
   ASSERT_TRUE(s.WaitFor("status 1")) << s.Screen().Text();
