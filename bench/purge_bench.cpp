@@ -99,6 +99,16 @@ int statusCode(int status) {
   return -1;
 }
 
+// Fills in what the end of a child tells: its time since `start`, its
+// resource use and its exit status.
+void recordEnd(RunResult& res, Clock::time_point start, const rusage& usage, int status) {
+  res.seconds = elapsed(start);
+  res.maxRssKiB = usage.ru_maxrss;
+  res.userSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6;
+  res.systemSeconds = usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+  res.exitStatus = statusCode(status);
+}
+
 // Keeps the last few KiB of a child's output, for the report and for finding
 // texts that may be split across reads.
 void appendTail(std::string& tail, const char* data, std::size_t n, std::size_t keep = 4096) {
@@ -318,11 +328,7 @@ RunResult runVorlixPipe(const Options& opt, const std::string& dir) {
   ::close(out[0]);
   rusage usage{};
   int status = waitChild(pid, usage, deadline, timedOut);
-  res.seconds = elapsed(start);
-  res.maxRssKiB = usage.ru_maxrss;
-  res.userSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6;
-  res.systemSeconds = usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
-  res.exitStatus = statusCode(status);
+  recordEnd(res, start, usage, status);
   if (timedOut) res.problem = "timed out";
   else if (res.exitStatus != 0) res.problem = "exit status " + std::to_string(res.exitStatus);
   res.ok = res.problem.empty();
@@ -427,11 +433,7 @@ RunResult runVorlixPty(const Options& opt, const std::string& dir) {
   ::close(master);
   rusage usage{};
   int status = waitChild(pid, usage, deadline, timedOut);
-  res.seconds = elapsed(start);
-  res.maxRssKiB = usage.ru_maxrss;
-  res.userSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6;
-  res.systemSeconds = usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
-  res.exitStatus = statusCode(status);
+  recordEnd(res, start, usage, status);
   if (timedOut) res.problem = "timed out";
   else if (!answered) res.problem = "the question \"(Y or N)\" never appeared";
   else if (res.exitStatus != 0) res.problem = "exit status " + std::to_string(res.exitStatus);
@@ -468,11 +470,7 @@ RunResult runFind(const Options& opt, const std::string& dir) {
     if (r == pid) break;
     if (r < 0 && errno != EINTR) fatal("wait4");
   }
-  res.seconds = elapsed(start);
-  res.maxRssKiB = usage.ru_maxrss;
-  res.userSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6;
-  res.systemSeconds = usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
-  res.exitStatus = statusCode(status);
+  recordEnd(res, start, usage, status);
   if (res.exitStatus != 0) res.problem = "exit status " + std::to_string(res.exitStatus);
   res.ok = res.problem.empty();
   return res;
