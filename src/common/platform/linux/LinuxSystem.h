@@ -30,8 +30,9 @@ class LinuxSystem {
   void Finish();
 
   bool OnTerminal() const { return onTerminal_; }
-  // A full-screen form shows the model's top rows when the terminal has
-  // fewer rows than the model (a command-line run shows the bottom ones).
+  // A whole-screen display (the form, the usage screen) shows the model's
+  // top rows when the terminal has
+  // fewer rows than the model; a command-line run shows the bottom ones.
   void ShowTopRows();
 
   std::unique_ptr<FrontEnd> frontEnd;
