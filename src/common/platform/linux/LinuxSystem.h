@@ -31,8 +31,8 @@ class LinuxSystem {
 
   bool OnTerminal() const { return onTerminal_; }
   // A whole-screen display (the form, the usage screen) shows the model's
-  // top rows when the terminal has
-  // fewer rows than the model; a command-line run shows the bottom ones.
+  // top rows when the terminal has fewer rows than the model; a command-line
+  // run shows the bottom ones.
   void ShowTopRows();
 
   std::unique_ptr<FrontEnd> frontEnd;
