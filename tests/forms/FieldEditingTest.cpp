@@ -74,6 +74,51 @@ TEST(FieldEditing, DateTemplateJumpsOverLiteralsAndDeletionKeepsThem) {
   }
 }
 
+TEST(FieldEditing, BackspaceAndDelNeverDeleteOrMoveATemplateLiteral) {
+  const struct {
+    const char* name;
+    const char* picture;
+    const char* initial;
+    std::function<void(OneField&)> keys;
+    const char* stored;
+  } cases[] = {
+      // The cursor enters on the first digit; nothing lies left of it but "(".
+      {"Backspace next to a leading literal does nothing", "(999)", "(123)", [](OneField& r) { r.Type("\b9"); },
+       "(923)"},
+      {"Backspace next to an inner literal deletes the digit before it", "99-99", "12-34",
+       [](OneField& r) {
+         r.Press(scan::Right);
+         r.Press(scan::Right);  // over "-" onto the first digit after it
+         r.Type("\b9");
+       },
+       "19-34"},
+      // With the cursor confined to the field, Right stops on ")".
+      {"Backspace on a trailing literal deletes the digit before it", "(999)", "(123)",
+       [](OneField& r) {
+         r.form.SGConfine = true;
+         for (int i = 0; i < 3; ++i) r.Press(scan::Right);
+         r.Type("\b9");
+       },
+       "(129)"},
+      {"Del on a trailing literal does nothing", "(999)", "(123)",
+       [](OneField& r) {
+         r.form.SGConfine = true;
+         for (int i = 0; i < 3; ++i) r.Press(scan::Right);
+         r.Press(scan::Del);
+       },
+       "(123)"},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    OneField rig;
+    std::string v = t.initial;
+    rig.Define(v, _STRING, 5, 0, t.picture);
+    t.keys(rig);
+    rig.Run(5);
+    EXPECT_EQ(v, t.stored);
+  }
+}
+
 TEST(FieldEditing, InsertModeShiftsToTheEndAndTheLastCharacterFallsOff) {
   OneField rig;
   std::string v = "abcde";
