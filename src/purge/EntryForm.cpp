@@ -1,5 +1,6 @@
 // The entry form: the three values of the command line edited on a
-// full-screen form, then the same warning, scan and report.
+// full-screen form, then the same warning, scan and report. Building the
+// form and the run after it are apart, so that each can be driven alone.
 #include <string>
 
 #include "common/ProgramEnd.h"
@@ -56,30 +57,37 @@ void PurgeProgram::SearchDateValid() {
 }
 
 void PurgeProgram::EntryFormMode() {
-  Console& out = rt_.console;
+  BuildEntryForm();
+  rt_.editor.ReadGets();
+  AfterEntryForm();
+}
+
+void PurgeProgram::BuildEntryForm() {
   ScreenLibrary& screen = rt_.screen;
   GetDefinitions& gets = rt_.gets;
 
-  out.ClearWindow();
+  rt_.console.ClearWindow();
   ProcessFlag = "Y";
   screen.SetColors(14, 0, 7, 0);
   screen.DrawBox(1, 1, 79, 7, 0x45, " VORLIX V " + std::string(Version) + " ");
   screen.SetColors(15, 0, 7, 0);
   screen.SayAt(2, 2, Centred(Notice, 77));
   screen.SetColors(7, 0, 0, 7);
-  gets.SayGet(2, 3, "Enter The File Mask: ", FileMask, _STRING, 12, 0);
+  gets.SayGet(2, 3, "Enter The File Mask: ", StringVar(FileMask), _STRING, 12, 0);
   gets.SetValid([this] { MaskValid(); });
-  gets.SayGet(2, 4, "Enter The Search Date (Or Number Of Days): ", SearchDate, _STRING, 10, 0);
+  gets.SayGet(2, 4, "Enter The Search Date (Or Number Of Days): ", StringVar(SearchDate), _STRING, 10, 0);
   gets.PICTURE("@K XXXXXXXXXX");
   gets.SetValid([this] { SearchDateValid(); });
-  gets.SayGet(2, 5, "Ask Before Deleting Files? (Y or N) ", ProcessFlag, _STRING, 1, 0);
+  gets.SayGet(2, 5, "Ask Before Deleting Files? (Y or N) ", StringVar(ProcessFlag), _STRING, 1, 0);
   gets.PICTURE("Y");
   screen.PushColors();
   screen.SetColors(1, 7, 7, 0);
   screen.SayAt(2, 6, "         Enter = Next Field   PgDn = Accept All Fields   Esc = Abort         ");
   screen.PopColors();
-  rt_.editor.ReadGets();
+}
 
+void PurgeProgram::AfterEntryForm() {
+  Console& out = rt_.console;
   if (rt_.form.SGLastKey == 27) {
     out.MoveCursor(1, 8);
     out.WriteLine("Program Terminated (Escape Key Was Pressed)");

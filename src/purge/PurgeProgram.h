@@ -26,6 +26,9 @@ class PurgeProgram {
 
   // The main program; every end is a ProgramEnd.
   void Main(const Parameters& parameters);
+  // What every mode starts from: four-digit years, month/day/year, Esc
+  // allowed in the form, and the program state's first values.
+  void SetDefaults();
 
   // The program state.
   std::string FileMask;
@@ -44,8 +47,12 @@ class PurgeProgram {
   // The warning and its confirmation; anything but Y ends the program.
   void WarningAndConfirmation(std::string_view maskShown, std::string_view dateLine);
 
-  // The entry form and the checks of its first two fields.
+  // The entry form: built, read with ReadGets, and the run after it, which
+  // acts on how the form ended (SGLastKey) and the values it left.
   void EntryFormMode();
+  void BuildEntryForm();
+  void AfterEntryForm();
+  // The checks of its first two fields.
   void MaskValid();
   void SearchDateValid();
   // A ten-character date or a plain whole number other than 0.
