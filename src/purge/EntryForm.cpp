@@ -1,6 +1,7 @@
 // The entry form: the three values of the command line edited on a
 // full-screen form, then the same warning, scan and report. Building the
 // form and the run after it are apart, so that each can be driven alone.
+#include <algorithm>
 #include <string>
 
 #include "common/ProgramEnd.h"
@@ -57,6 +58,15 @@ void PurgeProgram::SearchDateValid() {
 }
 
 void PurgeProgram::EntryFormMode() {
+  const TextScreen& screen = rt_.console.Screen();
+  if (screen.DisplayColumns() < FormColumns || screen.DisplayRows() < FormRows) {
+    // A form, a question or a report that cannot be seen is no use: said
+    // where the output of a command-line run would go, in short lines.
+    rt_.console.WriteLine("The entry form needs a terminal");
+    rt_.console.WriteLine("of at least " + std::to_string(FormColumns) + " columns and " + std::to_string(FormRows) +
+                          " rows.");
+    End(1);
+  }
   BuildEntryForm();
   rt_.editor.ReadGets();
   AfterEntryForm();
@@ -94,7 +104,9 @@ void PurgeProgram::AfterEntryForm() {
     End(1);
   }
   CutoffIsDate = rt_.dates.DateValid(SearchDate);
-  out.SetWindow(1, 8, 80, 24);
+  // Rows 8-24 below the form; on a shorter terminal the window ends on its
+  // last row, so that every question and the report are seen.
+  out.SetWindow(1, 8, 80, std::clamp(out.Screen().DisplayRows(), FormRows, 24));
   // A way out of the form that skips the field checks could leave a value
   // that is neither a ten-character date nor a plain number: its key would
   // not be the date shown, or its number 0 would select every file.

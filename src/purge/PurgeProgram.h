@@ -19,6 +19,11 @@ class PurgeProgram {
   static constexpr std::string_view Version = "1.32E";
   static constexpr std::string_view Notice = "Copyright (c) The VORLIX Developers";
   static constexpr std::string_view Contact = "Report problems to the VORLIX developers";
+  // The smallest display the entry form works on: its 80 columns, and its
+  // 7 rows with an output window of 9 below them, which holds the longest
+  // text the run writes at once (the date format error).
+  static constexpr int FormColumns = 80;
+  static constexpr int FormRows = 16;
   // Entries numbered this or above are never processed.
   static constexpr int EntryLimit = 10000;
 

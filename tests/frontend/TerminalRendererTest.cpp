@@ -339,6 +339,24 @@ TEST(TerminalRenderer, ATerminalWithFewerRowsShowsTheModelsBottomRows) {
   EXPECT_EQ(rig.term.CursorRow(), 1);
 }
 
+TEST(TerminalRenderer, AWholeScreenDisplayShowsTheTopRowsFromItsClearOn) {
+  Rig rig(20, 80);
+  rig.renderer.ShowTopRowsFromWholeClear();
+  // Before the clear the bottom rows are shown, as for a command-line run;
+  // a clear of part of the screen changes nothing.
+  rig.model.Fill(1, 1, 80, 24, Cell{' ', 0x07});
+  rig.Write(25, 1, "before", 0x07);
+  rig.Render();
+  EXPECT_EQ(rig.renderer.RowOffset(), 5);
+  EXPECT_EQ(rig.term.RowText(20), "before");
+  rig.model.Fill(1, 1, 80, 25, Cell{' ', 0x07});
+  rig.Write(1, 1, "top", 0x07);
+  rig.Render();
+  EXPECT_EQ(rig.renderer.RowOffset(), 0);
+  EXPECT_EQ(rig.term.RowText(1), "top");
+  EXPECT_EQ(rig.term.RowText(20), "");
+}
+
 TEST(TerminalRenderer, NeverDrawsCellsTheProgramDidNotWrite) {
   std::string shown;
   for (int r = 0; r < 25; ++r) shown += std::string(80, '~') + (r < 24 ? "\r\n" : "");

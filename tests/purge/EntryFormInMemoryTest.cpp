@@ -33,7 +33,12 @@ struct WatchedKeys : QueuedKeys {
 };
 
 struct FormRun {
-  TextScreen screen{25};
+  // A model of `rows` rows shown on a display of `displayRows` rows and
+  // `displayColumns` columns.
+  explicit FormRun(int rows = 25, int displayRows = 25, int displayColumns = 80) : screen(rows) {
+    screen.SetDisplaySize(displayRows, displayColumns);
+  }
+  TextScreen screen;
   FixedClock clock{LocalDateTime{2026, 12, 22, 9, 30, 0, 0}};
   RecordingSpeaker speaker;
   MemoryEnvironment environment;
@@ -208,6 +213,46 @@ TEST(EntryFormInMemory, WhatTheRunDoesWithEachEndOfTheForm) {
     EXPECT_EQ(run.Run(), t.status);
     for (const auto& [row, text] : t.rows) EXPECT_EQ(run.Row(row).substr(0, text.size()), text) << row;
     EXPECT_EQ(run.files.Deleted, t.deleted);
+  }
+}
+
+TEST(EntryFormInMemory, TheOutputWindowEndsOnTheLastRowOfAShortDisplay) {
+  const struct {
+    int modelRows;
+    int displayRows;
+    int bottom;  // the window's last row
+  } cases[] = {{25, 20, 20}, {25, 16, 16}, {25, 25, 24}, {30, 30, 24}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.displayRows);
+    FormRun run(t.modelRows, t.displayRows);
+    for (int i = 10; i < 25; ++i) run.files.AddFile(".", MemoryFile{"f" + std::to_string(i), 1, 2026, 1, 1});
+    run.Keys({PgDn});
+    run.keys.Type(std::string(15, 'n'));
+    EXPECT_EQ(run.Run(), 0);
+    // The questions scrolled inside the window; the report ends on its
+    // last rows, and nothing was written below it.
+    EXPECT_EQ(run.Row(t.bottom - 4).substr(0, 27), "Erase f24 [01/01/2026] ? No");
+    EXPECT_EQ(run.Row(t.bottom - 2).substr(0, 47), "Total Matches Found: 15   Total Files Erased: 0");
+    EXPECT_EQ(run.Row(t.bottom - 1).substr(0, 26), "Total Space Freed: 0 Bytes");
+    EXPECT_EQ(run.screen.CursorRow(), t.bottom);
+    for (int row = t.bottom; row <= t.modelRows; ++row) EXPECT_EQ(run.Row(row), std::string(80, ' ')) << row;
+    EXPECT_EQ(run.Row(3, 2, 21), "Enter The File Mask:") << "the form stays above the window";
+  }
+}
+
+TEST(EntryFormInMemory, ADisplayTooSmallForTheFormIsRefused) {
+  for (const auto& [rows, columns] : std::vector<std::pair<int, int>>{{15, 80}, {16, 79}, {5, 40}}) {
+    SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(rows));
+    FormRun run(25, rows, columns);
+    run.files.AddFile(".", MemoryFile{"old.tmp", 5, 1980, 1, 1});
+    run.screen.SetCursor(3, 1);  // where a command-line run's output would start
+    run.Keys({PgDn, KeyPress{'y', 0}});
+    EXPECT_EQ(run.Run(), 1);
+    EXPECT_EQ(run.Row(3).substr(0, 31), "The entry form needs a terminal");
+    EXPECT_EQ(run.Row(4).substr(0, 35), "of at least 80 columns and 16 rows.");
+    EXPECT_EQ(run.Row(1), std::string(80, ' ')) << "no form";
+    EXPECT_EQ(run.keys.reads, 0);
+    EXPECT_TRUE(run.files.Deleted.empty());
   }
 }
 

@@ -200,6 +200,10 @@ void TerminalRenderer::CellsChanged(int row, int col, int count) {
 }
 
 void TerminalRenderer::RegionCleared(int left, int top, int right, int bottom) {
+  if (topRowsOnWholeClear_ && left <= 1 && top <= 1 && right >= kCols && bottom >= modelRows_) {
+    topRowsOnWholeClear_ = false;
+    SetRowOffset(0);
+  }
   left = std::max(left, 1);
   right = std::min(right, kCols);
   for (int r = std::max(top, 1); r <= std::min(bottom, modelRows_); ++r) {

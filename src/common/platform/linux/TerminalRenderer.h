@@ -54,6 +54,9 @@ class TerminalRenderer : public ScreenObserver {
   // Model row r is shown on terminal row r - offset. A new offset forgets
   // what the terminal shows and redraws every written cell at the next render.
   void SetRowOffset(int offset);
+  // The next clear of the whole model (a whole-screen display begins) sets
+  // the row offset 0: from then on the model's top rows are shown.
+  void ShowTopRowsFromWholeClear() { topRowsOnWholeClear_ = true; }
   int RowOffset() const { return rowOffset_; }
   int TerminalRow(int modelRow) const { return modelRow - rowOffset_; }
   int ModelRow(int termRow) const { return termRow + rowOffset_; }
@@ -142,6 +145,7 @@ class TerminalRenderer : public ScreenObserver {
   bool backColourErase_ = true;
   int rowOffset_;
   bool rowOffsetChosen_ = false;
+  bool topRowsOnWholeClear_ = false;
 
   std::vector<Shown> shown_;         // what the terminal shows, by model position
   std::vector<std::uint8_t> written_;  // 1: the program wrote the cell
