@@ -213,6 +213,26 @@ TEST(EntryForm, OnATwentyRowTerminalEveryQuestionAndTheReportAreSeen) {
   EXPECT_EQ(dir.Names().size(), 15u);
 }
 
+TEST(EntryForm, OnA120ColumnTerminalTheFormClearsEveryColumn) {
+  TempDir dir;
+  dir.AddFile("a.tmp", 10, 100);
+  PtyOptions options = FormOptions(dir);
+  options.cols = 120;
+  options.shownFirst.clear();
+  for (int r = 0; r < 24; ++r) options.shownFirst += std::string(120, '~') + "\r\n";
+  PtySession s(options);
+  WaitForForm(s);
+  EXPECT_FALSE(s.Screen().Contains("~")) << s.Screen().Text();
+  EXPECT_EQ(s.Screen().RowText(1).substr(0, 3), "╒");
+  s.Send(kPgDn);
+  ASSERT_TRUE(s.WaitFor("(10)"));
+  s.Send("y");
+  EXPECT_EQ(s.Wait(), 0);
+  EXPECT_EQ(Trimmed(s.Screen().RowText(10)), "Total Matches Found: 1   Total Files Erased: 1");
+  EXPECT_FALSE(s.Screen().Contains("~"));
+  EXPECT_FALSE(dir.Exists("a.tmp"));
+}
+
 TEST(EntryForm, ATerminalTooSmallForTheFormIsToldSoAndNothingIsDeleted) {
   for (const auto& [rows, cols] : std::vector<std::pair<int, int>>{{15, 80}, {25, 60}}) {
     SCOPED_TRACE(std::to_string(cols) + "x" + std::to_string(rows));

@@ -102,6 +102,32 @@ TEST(Terminal, OutputStartsWhereTheCursorStandsAndLeavesEarlierTextAlone) {
   EXPECT_EQ(screen.CursorRow(), 12);
 }
 
+TEST(Terminal, OnA120ColumnTerminalOnlyAClearedScreenClearsTheColumnsBeyond80) {
+  std::string shown;
+  for (int r = 0; r < 3; ++r) shown += std::string(120, '~') + "\r\n";
+  {
+    // The usage screen clears the terminal.
+    TempDir dir;
+    PtyOptions options = Options(dir, {"a"}, shown);
+    options.cols = 120;
+    PtySession s(options);
+    EXPECT_EQ(s.Wait(), 1);
+    EXPECT_FALSE(s.Screen().Contains("~")) << s.Screen().Text();
+  }
+  // A command-line run never clears: the earlier text stays, beyond column
+  // 80 too.
+  TempDir dir;
+  dir.AddFile("a.tmp", 10, 100);
+  PtyOptions options = Options(dir, {"*.tmp", "30", "M"}, shown);
+  options.cols = 120;
+  PtySession s(options);
+  ASSERT_TRUE(s.WaitFor("(10)"));
+  s.Send("n");
+  EXPECT_EQ(s.Wait(), 0);
+  for (int row = 1; row <= 3; ++row) EXPECT_EQ(s.Screen().RowText(row), std::string(120, '~')) << row;
+  EXPECT_EQ(Trimmed(s.Screen().RowText(5)), "Erase a.tmp [" + LocalDateText(-100) + "] ? No    (10)");
+}
+
 TEST(Terminal, AnAutomaticRunAtTheBottomScrollsAndCountsOnOneRow) {
   TempDir dir;
   for (int i = 1; i <= 3; ++i) dir.AddFile("f" + std::to_string(i) + ".tmp", 10, 50);
