@@ -315,6 +315,52 @@ TEST(Typing, TheRealFieldTakesAPointAndAMinusOnlyWhereTheyFit) {
   }
 }
 
+TEST(Typing, WithADecimalCommaTheRealFieldTakesTheCommaForThePoint) {
+  const struct {
+    const char* keys;
+    const char* shown;
+    double stored;
+  } cases[] = {
+      {"12,5", "   12,50", 12.5},
+      {"12.5", "125 0,00", 125},  // the point is no decimal separator now: refused
+      {"-,", "    -,00", 0},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.keys);
+    OneField rig;
+    rig.text.DecimalPoint = ',';
+    double amount = 0;
+    rig.Define(amount, _REAL, 8, 2);
+    rig.form.SGConfirm = true;
+    rig.Type(t.keys);
+    EXPECT_EQ(rig.Run(8), t.shown);
+    EXPECT_DOUBLE_EQ(amount, t.stored);
+  }
+}
+
+TEST(Typing, TheCustomMarkTakesOnlyTheCustomCharacters) {
+  const struct {
+    bool custom;  // custom characters defined
+    const char* keys;
+    const char* stored;
+  } cases[] = {
+      {true, "7", "7|"},   // taken at the mark
+      {true, "8", "||"},   // refused
+      {false, "8", "|8"},  // without custom characters the mark is a literal
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(std::string(t.keys) + (t.custom ? " custom" : ""));
+    OneField rig;
+    if (t.custom) rig.form.SGCustomChars.set('7');
+    rig.form.SGConfirm = true;
+    std::string v = "||";
+    rig.Define(v, _STRING, 2, 0, "|X");
+    rig.Type(t.keys);
+    rig.Run(2);
+    EXPECT_EQ(v, t.stored);
+  }
+}
+
 TEST(Typing, EnterInANumberKeepsWhatWasTypedLeftOfTheCursor) {
   const struct {
     const char* name;
