@@ -257,6 +257,10 @@ void TerminalFrontEnd::CursorShapeChanged() {
 
 void TerminalFrontEnd::BellRung() { Tone(); }
 
+void TerminalFrontEnd::HaltReportBegins(const std::vector<std::string>&) {
+  if (renderer_) renderer_->SetRowOffset(0);
+}
+
 void TerminalFrontEnd::Finish() { Flush(); }
 
 void TerminalFrontEnd::Tone() {
