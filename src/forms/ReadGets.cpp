@@ -87,8 +87,9 @@ void FormEditor::ReadGets() {
     }
   }
 
-  // A routine that ran this form finds its own field's edit text again.
-  if (gets_.GetLevel > 1) form_.SGEditText = form_.LevelEditText[gets_.GetLevel - 1u];
+  // A routine that ran this form finds its own field's edit text again. At
+  // level 1 no field is edited any more: the edit texts are gone.
+  form_.SGEditText = gets_.GetLevel > 1 ? form_.LevelEditText[gets_.GetLevel - 1u] : nullptr;
   if (form_.SGClearAfterRead) {
     for (int i = 1; i <= Count(); ++i) {
       const GetEntry& e = *gets_.Entry(i);

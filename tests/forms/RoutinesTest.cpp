@@ -85,6 +85,7 @@ TEST(ValidRoutine, ReadsANestedFormOneLevelDeeper) {
   EXPECT_EQ(rig.a, "xaaaa");
   EXPECT_EQ(rig.gets.GetLevel, 1);
   EXPECT_FALSE(rig.gets.LevelOpen(2));
+  EXPECT_EQ(rig.form.SGEditText, nullptr) << "no edit text is left pointed to";
   EXPECT_EQ(rig.form.SGExitCode, 2) << "the outer form ended with Esc in field 2";
 }
 
