@@ -81,9 +81,13 @@ FormEditor::Next FormEditor::ReadAndAct(FieldEdit& f) {
 
   const std::uint8_t key = keyboard_.GetKey();
   form_.SGLastKey = key;
-  // An exit key ends the form without checks or VALID routine; an extended
-  // key is tested by its scan code below.
-  if (key != 0 && form_.SGExitKeys[key]) {
+  f.keyRead = true;
+  // Keys again decide the direction in which skipped fields are passed.
+  skipDownward_ = false;
+  // An exit key ends the form without checks or VALID routine. Code 0 in the
+  // set stands for every extended key: the form ends before the scan code is
+  // read, which the application may then read itself.
+  if (form_.SGExitKeys[key]) {
     form_.SGAbort = true;
     return Next::AfterChecks;
   }
@@ -102,7 +106,8 @@ FormEditor::Next FormEditor::ReadAndAct(FieldEdit& f) {
     code = TranslateScanCode(scan, f.extended);
     form_.SGLastKey = code;
   }
-  if (form_.SGExitKeys[code]) {
+  // A key dropped by the filters does nothing, even with code 0 in the set.
+  if (code != 0 && form_.SGExitKeys[code]) {
     form_.SGAbort = true;
     return Next::AfterChecks;
   }
@@ -161,13 +166,18 @@ FormEditor::Next FormEditor::Act(FieldEdit& f, std::uint8_t code) {
     case Delete:
       if (!memo) DeleteGetChar(f);
       break;
-    case Backspace:
-      if (f.col > e.FirstCol) {
-        --f.col;
-        while (f.col > e.FirstCol && IsLiteralCol(e, f.col)) --f.col;
+    case Backspace: {
+      // Onto the nearest data position left of the cursor, over literals,
+      // and delete there. A template literal is never deleted or moved:
+      // with no data position to the left nothing happens.
+      int c = f.col - 1;
+      while (c >= e.FirstCol && IsLiteralCol(e, c)) --c;
+      if (c >= e.FirstCol) {
+        f.col = c;
         DeleteGetChar(f);
       }
       break;
+    }
     case CtrlEnter:
     case Enter: f.col = e.LastCol + 1; break;
     case Home: f.col = e.FirstCol; break;

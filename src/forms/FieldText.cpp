@@ -246,7 +246,8 @@ bool FormEditor::PutGetChar(FieldEdit& f, std::uint8_t key) {
 
 void FormEditor::DeleteGetChar(FieldEdit& f) {
   const GetEntry& e = *f.e;
-  if (e.FieldType == _READONLY) return;
+  // A template literal stays where it is: deleting at one does nothing.
+  if (e.FieldType == _READONLY || IsLiteralCol(e, f.col)) return;
   form_.SGModified = true;
   const int pos = PosOf(e, f.col);
   const int size = static_cast<int>(f.text.size());

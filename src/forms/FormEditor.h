@@ -116,13 +116,15 @@ class FormEditor {
     bool extended = false;
     std::uint8_t prevKey = 0;
     int choice = 0;
+    bool keyRead = false;  // the edit loop read a key in this visit
   };
 
   // What happens after a key has been acted on.
   enum class Next { Continue, Checks, AfterChecks, Finish };
 
-  // Driver and nesting (ReadGets.cpp).
-  void EditGet(int& field);
+  // Driver and nesting (ReadGets.cpp). EditGet tells whether the visit
+  // read a key.
+  bool EditGet(int& field);
   void RedrawLevel();
   int Count() const { return gets_.Count(); }
 
@@ -192,6 +194,9 @@ class FormEditor {
   TemplateChars chars_;
   // The field being edited at the innermost level, or null.
   FieldEdit* active_ = nullptr;
+  // Skipped fields are passed downward whatever the last key was: set when
+  // a skip upward left the first field, cleared by the next key read.
+  bool skipDownward_ = false;
 };
 
 }  // namespace vorlix

@@ -51,6 +51,7 @@ void FormEditor::ReadGets() {
   // The custom mark counts as a template character while custom characters
   // are defined. A nested form may see other settings: keep the outer ones.
   Swap<TemplateChars> chars(chars_, TemplateCharsOf(form_));
+  Swap<bool> downward(skipDownward_, false);
   for (int i = 1; i <= count; ++i) gets_.ShowGet(i, true, false);
 
   int field = form_.SGNextField > 0 && form_.SGNextField <= count ? form_.SGNextField : 1;
@@ -59,6 +60,11 @@ void FormEditor::ReadGets() {
   const std::uint16_t cursor = screen_.ReadCursorType();
   screen_.SetCursorShape();
 
+  // Fields left in a row without a key read in them: only WHEN routines
+  // that skip do that. More than a pass each way means the routines send
+  // the cursor round in a circle, which no key could ever end: the form then
+  // ends as if left forward past the last field.
+  int keyless = 0;
   while (field != -1) {
     GetEntry* e = gets_.Entry(field);
     if (!e) break;
@@ -67,7 +73,11 @@ void FormEditor::ReadGets() {
     screen_.SetCurrentAttr(e->StdColor);
     if (!e->DisplayOnly) {
       previous = field;
-      EditGet(field);
+      if (EditGet(field)) {
+        keyless = 0;
+      } else if (++keyless > 2 * count) {
+        field = -1;
+      }
     } else {
       // Pass over it in the direction of travel.
       const bool forward = previous < field;
@@ -77,8 +87,9 @@ void FormEditor::ReadGets() {
     }
   }
 
-  // A routine that ran this form finds its own field's edit text again.
-  if (gets_.GetLevel > 1) form_.SGEditText = form_.LevelEditText[gets_.GetLevel - 1u];
+  // A routine that ran this form finds its own field's edit text again. At
+  // level 1 no field is edited any more: the edit texts are gone.
+  form_.SGEditText = gets_.GetLevel > 1 ? form_.LevelEditText[gets_.GetLevel - 1u] : nullptr;
   if (form_.SGClearAfterRead) {
     for (int i = 1; i <= Count(); ++i) {
       const GetEntry& e = *gets_.Entry(i);
@@ -146,12 +157,12 @@ void FormEditor::CallUserProc(const FormEditorState::UserProc& routine) {
   f.text.resize(e.Width, ' ');
 }
 
-void FormEditor::EditGet(int& field) {
+bool FormEditor::EditGet(int& field) {
   FieldEdit f;
   f.e = gets_.Entry(field);
   if (!f.e) {
     field = -1;
-    return;
+    return false;
   }
   GetEntry& e = *f.e;
   Swap<FieldEdit*> active(active_, &f);
@@ -171,18 +182,23 @@ void FormEditor::EditGet(int& field) {
       f.field = Count() + 1;
       form_.SGExitCode = 255;
       Finish(f, field);
-      return;
+      return false;
     }
     if (form_.SGSkip) {
-      // Skipped: on in the direction the field was reached from.
+      // Skipped: on in the direction the field was reached from. A skip
+      // upward out of the first field turns round: the fields after it are
+      // then passed downward until a key is read, so that skipping fields
+      // cannot send the cursor up and down for ever.
       f.col = e.LastCol + 1;
       if (form_.SGNextField == 0) {
-        int next = form_.SGLastKey == form_keys::Up ? f.field - 1 : f.field + 1;
+        const bool upward = form_.SGLastKey == form_keys::Up && !skipDownward_;
+        if (upward && f.field == 1) skipDownward_ = true;
+        int next = upward ? f.field - 1 : f.field + 1;
         if (next > Count()) next = 0;
         form_.SGNextField = static_cast<std::uint8_t>(next);
       }
       Finish(f, field);
-      return;
+      return false;
     }
     LoadGetText(f);
     if (form_.SGRedisplay) RedrawLevel();
@@ -228,6 +244,7 @@ void FormEditor::EditGet(int& field) {
     if (f.leaving) break;
   }
   Finish(f, field);
+  return f.keyRead;
 }
 
 void FormEditor::RedrawLevel() {

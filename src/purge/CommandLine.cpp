@@ -17,6 +17,17 @@ void PurgeProgram::WriteLines(std::initializer_list<std::string_view> lines) {
 }
 
 void PurgeProgram::Main(const Parameters& parameters) {
+  SetDefaults();
+  if (parameters.size() == 3) {
+    CommandLineMode(parameters);
+  } else if (parameters.empty()) {
+    EntryFormMode();
+  } else {
+    UsageScreen();
+  }
+}
+
+void PurgeProgram::SetDefaults() {
   rt_.dates.CenturyOn();
   rt_.dates.DateFormat = 0;
   rt_.editor.AllowEscape();  // Esc may end the entry form
@@ -26,14 +37,6 @@ void PurgeProgram::Main(const Parameters& parameters) {
   SearchDate = rt_.dates.DateToday();
   ProcessFlag = "M";
   CutoffIsDate = false;
-
-  if (parameters.size() == 3) {
-    CommandLineMode(parameters);
-  } else if (parameters.empty()) {
-    EntryFormMode();
-  } else {
-    UsageScreen();
-  }
 }
 
 bool PurgeProgram::LaidOutAsDate(std::string_view t) {

@@ -1,5 +1,7 @@
 // The entry form: the three values of the command line edited on a
-// full-screen form, then the same warning, scan and report.
+// full-screen form, then the same warning, scan and report. Building the
+// form and the run after it are apart, so that each can be driven alone.
+#include <algorithm>
 #include <string>
 
 #include "common/ProgramEnd.h"
@@ -56,37 +58,55 @@ void PurgeProgram::SearchDateValid() {
 }
 
 void PurgeProgram::EntryFormMode() {
-  Console& out = rt_.console;
+  const TextScreen& screen = rt_.console.Screen();
+  if (screen.DisplayColumns() < FormColumns || screen.DisplayRows() < FormRows) {
+    // A form, a question or a report that cannot be seen is no use: said
+    // where the output of a command-line run would go, in short lines.
+    rt_.console.WriteLine("The entry form needs a terminal");
+    rt_.console.WriteLine("of at least " + std::to_string(FormColumns) + " columns and " + std::to_string(FormRows) +
+                          " rows.");
+    End(1);
+  }
+  BuildEntryForm();
+  rt_.editor.ReadGets();
+  AfterEntryForm();
+}
+
+void PurgeProgram::BuildEntryForm() {
   ScreenLibrary& screen = rt_.screen;
   GetDefinitions& gets = rt_.gets;
 
-  out.ClearWindow();
+  rt_.console.ClearWindow();
   ProcessFlag = "Y";
   screen.SetColors(14, 0, 7, 0);
   screen.DrawBox(1, 1, 79, 7, 0x45, " VORLIX V " + std::string(Version) + " ");
   screen.SetColors(15, 0, 7, 0);
   screen.SayAt(2, 2, Centred(Notice, 77));
   screen.SetColors(7, 0, 0, 7);
-  gets.SayGet(2, 3, "Enter The File Mask: ", FileMask, _STRING, 12, 0);
+  gets.SayGet(2, 3, "Enter The File Mask: ", StringVar(FileMask), _STRING, 12, 0);
   gets.SetValid([this] { MaskValid(); });
-  gets.SayGet(2, 4, "Enter The Search Date (Or Number Of Days): ", SearchDate, _STRING, 10, 0);
+  gets.SayGet(2, 4, "Enter The Search Date (Or Number Of Days): ", StringVar(SearchDate), _STRING, 10, 0);
   gets.PICTURE("@K XXXXXXXXXX");
   gets.SetValid([this] { SearchDateValid(); });
-  gets.SayGet(2, 5, "Ask Before Deleting Files? (Y or N) ", ProcessFlag, _STRING, 1, 0);
+  gets.SayGet(2, 5, "Ask Before Deleting Files? (Y or N) ", StringVar(ProcessFlag), _STRING, 1, 0);
   gets.PICTURE("Y");
   screen.PushColors();
   screen.SetColors(1, 7, 7, 0);
   screen.SayAt(2, 6, "         Enter = Next Field   PgDn = Accept All Fields   Esc = Abort         ");
   screen.PopColors();
-  rt_.editor.ReadGets();
+}
 
+void PurgeProgram::AfterEntryForm() {
+  Console& out = rt_.console;
   if (rt_.form.SGLastKey == 27) {
     out.MoveCursor(1, 8);
     out.WriteLine("Program Terminated (Escape Key Was Pressed)");
     End(1);
   }
   CutoffIsDate = rt_.dates.DateValid(SearchDate);
-  out.SetWindow(1, 8, 80, 24);
+  // Rows 8-24 below the form; on a shorter terminal the window ends on its
+  // last row, so that every question and the report are seen.
+  out.SetWindow(1, 8, 80, std::clamp(out.Screen().DisplayRows(), FormRows, 24));
   // A way out of the form that skips the field checks could leave a value
   // that is neither a ten-character date nor a plain number: its key would
   // not be the date shown, or its number 0 would select every file.

@@ -19,6 +19,11 @@ class PurgeProgram {
   static constexpr std::string_view Version = "1.32E";
   static constexpr std::string_view Notice = "Copyright (c) The VORLIX Developers";
   static constexpr std::string_view Contact = "Report problems to the VORLIX developers";
+  // The smallest display the entry form works on: its 80 columns, and its
+  // 7 rows with an output window of 9 below them, which holds the longest
+  // text the run writes at once (the date format error).
+  static constexpr int FormColumns = 80;
+  static constexpr int FormRows = 16;
   // Entries numbered this or above are never processed.
   static constexpr int EntryLimit = 10000;
 
@@ -26,6 +31,9 @@ class PurgeProgram {
 
   // The main program; every end is a ProgramEnd.
   void Main(const Parameters& parameters);
+  // What every mode starts from: four-digit years, month/day/year, Esc
+  // allowed in the form, and the program state's first values.
+  void SetDefaults();
 
   // The program state.
   std::string FileMask;
@@ -44,8 +52,12 @@ class PurgeProgram {
   // The warning and its confirmation; anything but Y ends the program.
   void WarningAndConfirmation(std::string_view maskShown, std::string_view dateLine);
 
-  // The entry form and the checks of its first two fields.
+  // The entry form: built, read with ReadGets, and the run after it, which
+  // acts on how the form ended (SGLastKey) and the values it left.
   void EntryFormMode();
+  void BuildEntryForm();
+  void AfterEntryForm();
+  // The checks of its first two fields.
   void MaskValid();
   void SearchDateValid();
   // A ten-character date or a plain whole number other than 0.

@@ -74,6 +74,51 @@ TEST(FieldEditing, DateTemplateJumpsOverLiteralsAndDeletionKeepsThem) {
   }
 }
 
+TEST(FieldEditing, BackspaceAndDelNeverDeleteOrMoveATemplateLiteral) {
+  const struct {
+    const char* name;
+    const char* picture;
+    const char* initial;
+    std::function<void(OneField&)> keys;
+    const char* stored;
+  } cases[] = {
+      // The cursor enters on the first digit; nothing lies left of it but "(".
+      {"Backspace next to a leading literal does nothing", "(999)", "(123)", [](OneField& r) { r.Type("\b9"); },
+       "(923)"},
+      {"Backspace next to an inner literal deletes the digit before it", "99-99", "12-34",
+       [](OneField& r) {
+         r.Press(scan::Right);
+         r.Press(scan::Right);  // over "-" onto the first digit after it
+         r.Type("\b9");
+       },
+       "19-34"},
+      // With the cursor confined to the field, Right stops on ")".
+      {"Backspace on a trailing literal deletes the digit before it", "(999)", "(123)",
+       [](OneField& r) {
+         r.form.SGConfine = true;
+         for (int i = 0; i < 3; ++i) r.Press(scan::Right);
+         r.Type("\b9");
+       },
+       "(129)"},
+      {"Del on a trailing literal does nothing", "(999)", "(123)",
+       [](OneField& r) {
+         r.form.SGConfine = true;
+         for (int i = 0; i < 3; ++i) r.Press(scan::Right);
+         r.Press(scan::Del);
+       },
+       "(123)"},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    OneField rig;
+    std::string v = t.initial;
+    rig.Define(v, _STRING, 5, 0, t.picture);
+    t.keys(rig);
+    rig.Run(5);
+    EXPECT_EQ(v, t.stored);
+  }
+}
+
 TEST(FieldEditing, InsertModeShiftsToTheEndAndTheLastCharacterFallsOff) {
   OneField rig;
   std::string v = "abcde";
@@ -267,6 +312,52 @@ TEST(Typing, TheRealFieldTakesAPointAndAMinusOnlyWhereTheyFit) {
     rig.Type(t.keys);
     EXPECT_EQ(rig.Run(8), t.shown);
     EXPECT_DOUBLE_EQ(amount, t.stored);
+  }
+}
+
+TEST(Typing, WithADecimalCommaTheRealFieldTakesTheCommaForThePoint) {
+  const struct {
+    const char* keys;
+    const char* shown;
+    double stored;
+  } cases[] = {
+      {"12,5", "   12,50", 12.5},
+      {"12.5", "125 0,00", 125},  // the point is no decimal separator now: refused
+      {"-,", "    -,00", 0},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.keys);
+    OneField rig;
+    rig.text.DecimalPoint = ',';
+    double amount = 0;
+    rig.Define(amount, _REAL, 8, 2);
+    rig.form.SGConfirm = true;
+    rig.Type(t.keys);
+    EXPECT_EQ(rig.Run(8), t.shown);
+    EXPECT_DOUBLE_EQ(amount, t.stored);
+  }
+}
+
+TEST(Typing, TheCustomMarkTakesOnlyTheCustomCharacters) {
+  const struct {
+    bool custom;  // custom characters defined
+    const char* keys;
+    const char* stored;
+  } cases[] = {
+      {true, "7", "7|"},   // taken at the mark
+      {true, "8", "||"},   // refused
+      {false, "8", "|8"},  // without custom characters the mark is a literal
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(std::string(t.keys) + (t.custom ? " custom" : ""));
+    OneField rig;
+    if (t.custom) rig.form.SGCustomChars.set('7');
+    rig.form.SGConfirm = true;
+    std::string v = "||";
+    rig.Define(v, _STRING, 2, 0, "|X");
+    rig.Type(t.keys);
+    rig.Run(2);
+    EXPECT_EQ(v, t.stored);
   }
 }
 

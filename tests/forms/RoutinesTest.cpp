@@ -85,6 +85,7 @@ TEST(ValidRoutine, ReadsANestedFormOneLevelDeeper) {
   EXPECT_EQ(rig.a, "xaaaa");
   EXPECT_EQ(rig.gets.GetLevel, 1);
   EXPECT_FALSE(rig.gets.LevelOpen(2));
+  EXPECT_EQ(rig.form.SGEditText, nullptr) << "no edit text is left pointed to";
   EXPECT_EQ(rig.form.SGExitCode, 2) << "the outer form ended with Esc in field 2";
 }
 
@@ -160,6 +161,91 @@ TEST(WhenRoutine, SkippingGoesOnInTheDirectionOfTravel) {
   EXPECT_EQ(rig.b, "bbbbb");
 }
 
+TEST(WhenRoutine, SkippingFieldsNeverGoesRoundForEver) {
+  const struct {
+    const char* name;
+    // Installs the WHEN routines; `visits` counts the visits of field 3.
+    std::function<void(ThreeFields&, int& visits)> when;
+    const char* keys;  // after an Up pressed in field 3, when it is reached
+    int exitCode;
+    int lastKey;
+    const char* c;
+    std::size_t keysLeft;
+  } cases[] = {
+      // Up in field 3: 2 and 1 skip upward, the skip out of the first field
+      // turns round, 2 skips downward, and field 3 takes the "x".
+      {"fields 1 and 2 skip",
+       [](ThreeFields& r, int&) {
+         r.gets.Entry(1)->WhenProc = [&r] { r.form.SGSkip = true; };
+         r.gets.Entry(2)->WhenProc = [&r] { r.form.SGSkip = true; };
+       },
+       "x\x1b", 2, 27, "xcccc", 0},
+      // Field 3 skips too from its second visit on: after Up every field
+      // skips, and the form ends as if left forward past the last field.
+      {"every field skips",
+       [](ThreeFields& r, int& visits) {
+         r.gets.Entry(1)->WhenProc = [&r] { r.form.SGSkip = true; };
+         r.gets.Entry(2)->WhenProc = [&r] { r.form.SGSkip = true; };
+         r.gets.Entry(3)->WhenProc = [&r, &visits] { r.form.SGSkip = ++visits > 1; };
+       },
+       "x\x1b", 0, 5, "ccccc", 2},
+      // Fields 1 and 2 send the cursor to each other: a circle no key ends.
+      {"routines that send the cursor round in a circle",
+       [](ThreeFields& r, int& visits) {
+         r.gets.Entry(1)->WhenProc = [&r] {
+           r.form.SGSkip = true;
+           r.form.SGNextField = 2;
+         };
+         r.gets.Entry(2)->WhenProc = [&r] {
+           r.form.SGSkip = true;
+           r.form.SGNextField = 1;
+         };
+         r.gets.Entry(3)->WhenProc = [&r, &visits] {
+           if (++visits > 1) r.form.SGNextField = 1;
+           r.form.SGSkip = visits > 1;
+         };
+       },
+       "x\x1b", 0, 5, "ccccc", 2},
+      // The same circle with a form of its own read in each visit of field
+      // 1: the keys running out (Esc) end each of those forms.
+      {"a circle through a routine that reads keys",
+       [](ThreeFields& r, int& visits) {
+         r.gets.Entry(1)->WhenProc = [&r] {
+           std::string inner = "i";
+           r.gets.SayGet(1, 10, "", inner, _STRING, 1);
+           r.editor.ReadGets();
+           r.form.SGSkip = true;
+           r.form.SGNextField = 2;
+         };
+         r.gets.Entry(2)->WhenProc = [&r] {
+           r.form.SGSkip = true;
+           r.form.SGNextField = 1;
+         };
+         r.gets.Entry(3)->WhenProc = [&r, &visits] {
+           if (++visits > 1) r.form.SGNextField = 1;
+           r.form.SGSkip = visits > 1;
+         };
+       },
+       "", 0, 27, "ccccc", 0},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    ThreeFields rig;
+    int visits = 0;
+    t.when(rig, visits);
+    // The first case starts with field 3 reached over the two skipping
+    // fields; the others are started there.
+    if (std::string(t.name) != "fields 1 and 2 skip") rig.form.SGNextField = 3;
+    rig.Press(scan::Up);
+    rig.Type(t.keys);
+    rig.editor.ReadGets();
+    EXPECT_EQ(rig.form.SGExitCode, t.exitCode);
+    EXPECT_EQ(rig.form.SGLastKey, t.lastKey);
+    EXPECT_EQ(rig.c, t.c);
+    EXPECT_EQ(rig.keys.keys.size(), t.keysLeft) << "no key is lost";
+  }
+}
+
 TEST(WhenRoutine, AbortEndsTheFormWithCode255) {
   ThreeFields rig;
   rig.gets.Entry(1)->WhenProc = [&] { rig.form.SGAbort = true; };
@@ -228,6 +314,8 @@ TEST(ExitKeys, EndTheFormAtOnceWithoutChecksOrValidRoutine) {
       {"an extended key by scan code", scan::F1, KeyPress{0, scan::F1}, scan::F1},
       {"an extended key by its internal code", 16, KeyPress{0, scan::PgUp}, 16},
       {"Tab by its internal code", 24, KeyPress{9, 0}, 9},
+      // Code 0 stands for every extended key: the scan code is left unread.
+      {"any extended key by code 0", 0, KeyPress{0, scan::Right}, 0},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);
@@ -244,7 +332,35 @@ TEST(ExitKeys, EndTheFormAtOnceWithoutChecksOrValidRoutine) {
     EXPECT_EQ(validRuns, 0);
     EXPECT_EQ(rig.a, "     ");
     EXPECT_EQ(rig.keys.reads, 1);
+    EXPECT_EQ(rig.keyboard.ExtendedPending(), t.setKey == 0);
   }
+}
+
+TEST(ExitKeys, CodeZeroEndsTheFormBeforeATypedLetterIsTaken) {
+  // Right, a letter, PgDn: the form ends on Right; the letter stays unread.
+  ThreeFields rig;
+  rig.form.SGExitKeys.set(0);
+  rig.Press(scan::Right);
+  rig.Type("z");
+  rig.Press(scan::PgDn);
+  rig.editor.ReadGets();
+  EXPECT_EQ(rig.form.SGExitCode, 255);
+  EXPECT_EQ(rig.form.SGLastKey, 0);
+  EXPECT_EQ(rig.a, "aaaaa");
+  EXPECT_EQ(rig.keyboard.GetKey(), scan::Right) << "the application may read the scan code";
+  EXPECT_EQ(rig.keyboard.GetKey(), 'z');
+}
+
+TEST(ExitKeys, AKeyTheRealFieldDropsDoesNotEndTheFormWithCodeZeroSet) {
+  FormRig rig;
+  double amount = 1;
+  rig.gets.SayGet(1, 1, "", amount, _REAL, 8, 0);
+  rig.form.SGExitKeys.set(0);
+  rig.Type(".5\r");  // no decimals: the point is dropped
+  rig.editor.ReadGets();
+  EXPECT_EQ(rig.form.SGExitCode, 0);
+  EXPECT_EQ(rig.form.SGLastKey, 13);
+  EXPECT_DOUBLE_EQ(amount, 5);
 }
 
 TEST(TimeOut, EndsTheFormWithCode3AndTheFieldStored) {

@@ -263,6 +263,45 @@ TEST(LeavingChecks, AValueOutOfRangeShowsTheRangeMessageUntilAKeyIsPressed) {
   EXPECT_EQ(b, 255) << "Esc stored the text \"256\" as at most 255";
 }
 
+TEST(LeavingChecks, RangesOfNumbersDatesAndTimes) {
+  const struct {
+    const char* name;
+    std::uint8_t type;
+    std::uint8_t width;
+    const char* low;
+    const char* high;
+    const char* typed;  // after Ctrl-Y blanked the field
+    bool accepted;
+  } cases[] = {
+      {"an integer inside", _INTEGER, 6, "-50", "50", "-50", true},
+      {"an integer below", _INTEGER, 6, "-50", "50", "-51", false},
+      {"a real above", _REAL, 8, "0", "99.5", "99.51", false},
+      {"a date inside", _DATE, 10, "01/01/1990", "12/31/1999", "12311999", true},
+      {"a date after", _DATE, 10, "01/01/1990", "12/31/1999", "01012000", false},
+      {"a date before, by its year", _DATE, 10, "06/01/1990", "12/31/1999", "07011989", false},
+      {"a time inside", _TIME, 8, "08:00:00", "17:30:00", "173000", true},
+      {"a time after", _TIME, 8, "08:00:00", "17:30:00", "173001", false},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    Checked rig;
+    rig.dates.CenturyDisplay = true;
+    rig.form.SGRangeMessage = false;
+    rig.form.SGConfirm = true;  // a filled field is left by Enter
+    GetVariables& v = rig.vars;
+    rig.gets.SayGet(1, 3, "", v.For(t.type), t.type, t.width, t.type == _REAL ? 2 : 0);
+    GetEntry& e = *rig.gets.Entry(1);
+    e.RangeOn = true;
+    e.RangeLow = t.low;
+    e.RangeHigh = t.high;
+    rig.gets.SayGet(1, 4, "", rig.second, _STRING, 1);
+    rig.Type("\x19");
+    rig.Leave(t.typed);
+    rig.editor.ReadGets();
+    EXPECT_EQ(rig.second == "Q", t.accepted);
+  }
+}
+
 TEST(LeavingChecks, TheRangeMessageRowAndTheCharacterRange) {
   for (const bool zeroBased : {false, true}) {
     Checked rig;

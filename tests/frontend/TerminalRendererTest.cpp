@@ -339,6 +339,62 @@ TEST(TerminalRenderer, ATerminalWithFewerRowsShowsTheModelsBottomRows) {
   EXPECT_EQ(rig.term.CursorRow(), 1);
 }
 
+TEST(TerminalRenderer, AWholeScreenDisplayShowsTheTopRowsFromItsClearOn) {
+  Rig rig(20, 80);
+  rig.renderer.ShowTopRowsFromWholeClear();
+  // Before the clear the bottom rows are shown, as for a command-line run;
+  // a clear of part of the screen changes nothing.
+  rig.model.Fill(1, 1, 80, 24, Cell{' ', 0x07});
+  rig.Write(25, 1, "before", 0x07);
+  rig.Render();
+  EXPECT_EQ(rig.renderer.RowOffset(), 5);
+  EXPECT_EQ(rig.term.RowText(20), "before");
+  rig.model.Fill(1, 1, 80, 25, Cell{' ', 0x07});
+  rig.Write(1, 1, "top", 0x07);
+  rig.Render();
+  EXPECT_EQ(rig.renderer.RowOffset(), 0);
+  EXPECT_EQ(rig.term.RowText(1), "top");
+  EXPECT_EQ(rig.term.RowText(20), "");
+}
+
+TEST(TerminalRenderer, OnAWiderTerminalAClearOfWholeRowsClearsThemToTheLastColumn) {
+  std::string shown;
+  for (int r = 0; r < 25; ++r) shown += std::string(120, '~') + (r < 24 ? "\r\n" : "");
+  const std::string old(40, '~');
+  {
+    // The screen cleared in blue: the model's columns in its colour, the
+    // rest of each row blank in the terminal's own.
+    Rig rig(25, 120, false, shown);
+    rig.model.Fill(1, 1, 80, 25, Cell{' ', 0x1F});
+    rig.Render();
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(rig.term.RowText(r), "") << r;
+    EXPECT_EQ(rig.term.At(5, 80).bg, 4);
+    EXPECT_EQ(rig.term.At(5, 81).bg, -1);
+  }
+  {
+    // Rows 1-6 cleared (the halt report's box): only they.
+    Rig rig(25, 120, false, shown);
+    rig.model.Fill(1, 1, 80, 6, Cell{' ', 0x0E});
+    rig.Render();
+    EXPECT_EQ(rig.term.RowText(6), "");
+    EXPECT_EQ(rig.term.RowText(7), std::string(120, '~'));
+  }
+  {
+    // A clear short of column 80 (a box), writing and a scroll of the
+    // console leave the columns beyond 80 alone; the scroll moves them up
+    // with their rows.
+    Rig rig(25, 120, false, shown);
+    rig.model.Fill(1, 1, 79, 3, Cell{' ', 0x07});
+    Console console(rig.model);
+    console.MoveCursor(1, 25);
+    console.WriteLine("line");
+    rig.Render();
+    EXPECT_EQ(rig.term.RowText(1).substr(80), old);
+    EXPECT_EQ(rig.term.RowText(24), "line" + std::string(76, '~') + old);
+    EXPECT_EQ(rig.term.RowText(25), "");
+  }
+}
+
 TEST(TerminalRenderer, NeverDrawsCellsTheProgramDidNotWrite) {
   std::string shown;
   for (int r = 0; r < 25; ++r) shown += std::string(80, '~') + (r < 24 ? "\r\n" : "");

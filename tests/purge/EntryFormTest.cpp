@@ -188,5 +188,69 @@ TEST(EntryForm, AShortTerminalShowsTheFormFromItsTop) {
   EXPECT_EQ(Trimmed(s.Screen().RowText(8)), "Program Terminated (Escape Key Was Pressed)");
 }
 
+TEST(EntryForm, OnATwentyRowTerminalEveryQuestionAndTheReportAreSeen) {
+  TempDir dir;
+  for (int size = 10; size < 25; ++size) dir.AddFile("f" + std::to_string(size) + ".tmp", size, 100);
+  PtySession s(FormOptions(dir, 20));
+  WaitForForm(s);
+  s.Send(kPgDn);
+  for (int size = 10; size < 25; ++size) {
+    const std::string question = "Erase f" + std::to_string(size) + ".tmp [" + LocalDateText(-100) + "] ? ";
+    ASSERT_TRUE(s.WaitFor("(" + std::to_string(size) + ")")) << s.Screen().Text();
+    const int row = s.Screen().CursorRow();
+    EXPECT_EQ(row, std::min(8 + size - 10, 20));
+    EXPECT_EQ(Trimmed(s.Screen().RowText(row)), question + "      (" + std::to_string(size) + ")");
+    s.Send("n");
+  }
+  EXPECT_EQ(s.Wait(), 0);
+  const VtermScreen& screen = s.Screen();
+  EXPECT_EQ(Trimmed(screen.RowText(16)), "Erase f24.tmp [" + LocalDateText(-100) + "] ? No    (24)");
+  EXPECT_EQ(Trimmed(screen.RowText(18)), "Total Matches Found: 15   Total Files Erased: 0");
+  EXPECT_EQ(Trimmed(screen.RowText(19)), "Total Space Freed: 0 Bytes");
+  EXPECT_EQ(screen.CursorRow(), 20);
+  // The form stays at the top.
+  EXPECT_EQ(Trimmed(screen.RowText(3)), "│Enter The File Mask: *.*                                                     │");
+  EXPECT_EQ(dir.Names().size(), 15u);
+}
+
+TEST(EntryForm, OnA120ColumnTerminalTheFormClearsEveryColumn) {
+  TempDir dir;
+  dir.AddFile("a.tmp", 10, 100);
+  PtyOptions options = FormOptions(dir);
+  options.cols = 120;
+  options.shownFirst.clear();
+  for (int r = 0; r < 24; ++r) options.shownFirst += std::string(120, '~') + "\r\n";
+  PtySession s(options);
+  WaitForForm(s);
+  EXPECT_FALSE(s.Screen().Contains("~")) << s.Screen().Text();
+  EXPECT_EQ(s.Screen().RowText(1).substr(0, 3), "╒");
+  s.Send(kPgDn);
+  ASSERT_TRUE(s.WaitFor("(10)"));
+  s.Send("y");
+  EXPECT_EQ(s.Wait(), 0);
+  EXPECT_EQ(Trimmed(s.Screen().RowText(10)), "Total Matches Found: 1   Total Files Erased: 1");
+  EXPECT_FALSE(s.Screen().Contains("~"));
+  EXPECT_FALSE(dir.Exists("a.tmp"));
+}
+
+TEST(EntryForm, ATerminalTooSmallForTheFormIsToldSoAndNothingIsDeleted) {
+  for (const auto& [rows, cols] : std::vector<std::pair<int, int>>{{15, 80}, {25, 60}}) {
+    SCOPED_TRACE(std::to_string(cols) + "x" + std::to_string(rows));
+    TempDir dir;
+    dir.AddFile("old.tmp", 10, 100);
+    PtyOptions options = FormOptions(dir, rows);
+    options.cols = cols;
+    options.shownFirst = "$ earlier\r\n$ vorlix\r\n";
+    PtySession s(options);
+    EXPECT_EQ(s.Wait(), 1);
+    const VtermScreen& screen = s.Screen();
+    EXPECT_EQ(Trimmed(screen.RowText(1)), "$ earlier") << "the terminal is not cleared";
+    EXPECT_EQ(Trimmed(screen.RowText(3)), "The entry form needs a terminal");
+    EXPECT_EQ(Trimmed(screen.RowText(4)), "of at least 80 columns and 16 rows.");
+    EXPECT_EQ(screen.CursorRow(), 5);
+    EXPECT_TRUE(dir.Exists("old.tmp"));
+  }
+}
+
 }  // namespace
 }  // namespace vorlix::testsupport

@@ -102,6 +102,32 @@ TEST(Terminal, OutputStartsWhereTheCursorStandsAndLeavesEarlierTextAlone) {
   EXPECT_EQ(screen.CursorRow(), 12);
 }
 
+TEST(Terminal, OnA120ColumnTerminalOnlyAClearedScreenClearsTheColumnsBeyond80) {
+  std::string shown;
+  for (int r = 0; r < 3; ++r) shown += std::string(120, '~') + "\r\n";
+  {
+    // The usage screen clears the terminal.
+    TempDir dir;
+    PtyOptions options = Options(dir, {"a"}, shown);
+    options.cols = 120;
+    PtySession s(options);
+    EXPECT_EQ(s.Wait(), 1);
+    EXPECT_FALSE(s.Screen().Contains("~")) << s.Screen().Text();
+  }
+  // A command-line run never clears: the earlier text stays, beyond column
+  // 80 too.
+  TempDir dir;
+  dir.AddFile("a.tmp", 10, 100);
+  PtyOptions options = Options(dir, {"*.tmp", "30", "M"}, shown);
+  options.cols = 120;
+  PtySession s(options);
+  ASSERT_TRUE(s.WaitFor("(10)"));
+  s.Send("n");
+  EXPECT_EQ(s.Wait(), 0);
+  for (int row = 1; row <= 3; ++row) EXPECT_EQ(s.Screen().RowText(row), std::string(120, '~')) << row;
+  EXPECT_EQ(Trimmed(s.Screen().RowText(5)), "Erase a.tmp [" + LocalDateText(-100) + "] ? No    (10)");
+}
+
 TEST(Terminal, AnAutomaticRunAtTheBottomScrollsAndCountsOnOneRow) {
   TempDir dir;
   for (int i = 1; i <= 3; ++i) dir.AddFile("f" + std::to_string(i) + ".tmp", 10, 50);
@@ -148,29 +174,35 @@ TEST(Terminal, TheQuestionWaitsOverTheSizeAndTheAnswerReplacesTheBlanks) {
 }
 
 TEST(Terminal, AnEraseRefusedShowsTheHaltReportAtTheTop) {
-  TempDir dir;
-  dir.AddFile("a.tmp", 10, 100);
-  dir.AddFile("b.tmp", 20, 100);
-  ASSERT_EQ(chmod(dir.PathOf("b.tmp").c_str(), 0444), 0);
-  PtySession s(Options(dir, {"*.tmp", "30", "A"}));
-  ASSERT_TRUE(s.WaitFor("(Y or N)"));
-  s.Send("Y");
-  EXPECT_EQ(s.Wait(), 5);
-  const VtermScreen& screen = s.Screen();
-  EXPECT_EQ(Trimmed(screen.RowText(1)), "");
-  EXPECT_EQ(Trimmed(screen.RowText(2)), "Program halted.");
-  EXPECT_EQ(Trimmed(screen.RowText(3)), "Error #   5 (File access denied)");
-  EXPECT_EQ(Trimmed(screen.RowText(4)), "Error erasing b.tmp");
-  EXPECT_EQ(screen.RowText(5), std::string(80, '-'));
-  EXPECT_EQ(Trimmed(screen.RowText(6)), "");
-  for (int row = 1; row <= 6; ++row) {
-    EXPECT_EQ(screen.At(row, 1).fg, 11);
-    EXPECT_EQ(screen.At(row, 40).bg, 0);
+  // Also on a terminal shorter than the screen's 25 rows.
+  for (const int rows : {25, 20}) {
+    SCOPED_TRACE(rows);
+    TempDir dir;
+    dir.AddFile("a.tmp", 10, 100);
+    dir.AddFile("b.tmp", 20, 100);
+    ASSERT_EQ(chmod(dir.PathOf("b.tmp").c_str(), 0444), 0);
+    PtyOptions options = Options(dir, {"*.tmp", "30", "A"});
+    options.rows = rows;
+    PtySession s(options);
+    ASSERT_TRUE(s.WaitFor("(Y or N)"));
+    s.Send("Y");
+    EXPECT_EQ(s.Wait(), 5);
+    const VtermScreen& screen = s.Screen();
+    EXPECT_EQ(Trimmed(screen.RowText(1)), "");
+    EXPECT_EQ(Trimmed(screen.RowText(2)), "Program halted.");
+    EXPECT_EQ(Trimmed(screen.RowText(3)), "Error #   5 (File access denied)");
+    EXPECT_EQ(Trimmed(screen.RowText(4)), "Error erasing b.tmp");
+    EXPECT_EQ(screen.RowText(5), std::string(80, '-'));
+    EXPECT_EQ(Trimmed(screen.RowText(6)), "");
+    for (int row = 1; row <= 6; ++row) {
+      EXPECT_EQ(screen.At(row, 1).fg, 11);
+      EXPECT_EQ(screen.At(row, 40).bg, 0);
+    }
+    EXPECT_EQ(screen.CursorRow(), 7);
+    EXPECT_EQ(screen.CursorCol(), 1);
+    EXPECT_FALSE(dir.Exists("a.tmp"));
+    EXPECT_TRUE(dir.Exists("b.tmp"));
   }
-  EXPECT_EQ(screen.CursorRow(), 7);
-  EXPECT_EQ(screen.CursorCol(), 1);
-  EXPECT_FALSE(dir.Exists("a.tmp"));
-  EXPECT_TRUE(dir.Exists("b.tmp"));
 }
 
 }  // namespace

@@ -8,8 +8,14 @@ namespace vorlix {
 TextScreen::TextScreen(int rows, bool monochrome)
     : rows_(std::max(rows, 25)),
       monochrome_(monochrome),
+      displayRows_(rows_),
       cells_(static_cast<std::size_t>(rows_) * Columns),
       cursorShape_(monochrome ? MonoCursor : ColourCursor) {}
+
+void TextScreen::SetDisplaySize(int rows, int columns) {
+  displayRows_ = std::max(rows, 1);
+  displayColumns_ = std::max(columns, 1);
+}
 
 Cell TextScreen::At(int row, int col) const {
   if (row < 1 || row > rows_ || col < 1 || col > Columns) return Cell{};

@@ -29,6 +29,13 @@ class TextScreen {
   int Rows() const { return rows_; }
   bool Monochrome() const { return monochrome_; }
 
+  // The size of the display that shows the model, as its front-end tells
+  // it (a terminal may have fewer rows, and fewer or more columns); the
+  // model's own size until then.
+  void SetDisplaySize(int rows, int columns);
+  int DisplayRows() const { return displayRows_; }
+  int DisplayColumns() const { return displayColumns_; }
+
   void SetObserver(ScreenObserver* observer) { observer_ = observer; }
   ScreenObserver* Observer() const { return observer_; }
 
@@ -61,6 +68,8 @@ class TextScreen {
 
   int rows_;
   bool monochrome_;
+  int displayRows_;
+  int displayColumns_ = Columns;
   std::vector<Cell> cells_;
   int cursorRow_ = 1;
   int cursorCol_ = 1;

@@ -49,7 +49,7 @@ LinuxSystem::~LinuxSystem() { Finish(); }
 void LinuxSystem::ShowTopRows() {
   if (!onTerminal_) return;
   if (auto* terminal = static_cast<TerminalFrontEnd*>(frontEnd.get()); terminal->Renderer() != nullptr)
-    terminal->Renderer()->SetRowOffset(0);
+    terminal->Renderer()->ShowTopRowsFromWholeClear();
 }
 
 void LinuxSystem::Finish() {

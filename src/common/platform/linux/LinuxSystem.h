@@ -31,8 +31,10 @@ class LinuxSystem {
 
   bool OnTerminal() const { return onTerminal_; }
   // A whole-screen display (the form, the usage screen) shows the model's
-  // top rows when the terminal has fewer rows than the model; a command-line
-  // run shows the bottom ones.
+  // top rows when the terminal has fewer rows than the model, from the clear
+  // of the whole screen that begins it; until then, and in a command-line
+  // run, the bottom ones are shown (so that what is written before, such as
+  // a terminal too small for the form, follows on from the cursor).
   void ShowTopRows();
 
   std::unique_ptr<FrontEnd> frontEnd;

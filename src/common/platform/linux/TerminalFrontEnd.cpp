@@ -164,6 +164,7 @@ void TerminalFrontEnd::Attach(TextScreen& screen) {
   renderer_->SetBackColourErase(backColourErase_);
   // Without an answer the cursor's place is a guess, and guesses are not cached.
   if (answered_) renderer_->SetTerminalCursor(startTermRow_, startTermCol_);
+  screen.SetDisplaySize(termRows_, termCols_);
   screen.SetObserver(this);
 }
 
@@ -207,6 +208,7 @@ void TerminalFrontEnd::Flush() {
     ReadSize();
     renderer_->SetTerminalSize(termRows_, termCols_);
     renderer_->Redraw();
+    if (screen_) screen_->SetDisplaySize(termRows_, termCols_);
   }
   lastWrite_ = Now();
   if (!renderer_->Pending()) return;
@@ -254,6 +256,10 @@ void TerminalFrontEnd::CursorShapeChanged() {
 }
 
 void TerminalFrontEnd::BellRung() { Tone(); }
+
+void TerminalFrontEnd::HaltReportBegins(const std::vector<std::string>&) {
+  if (renderer_) renderer_->SetRowOffset(0);
+}
 
 void TerminalFrontEnd::Finish() { Flush(); }
 

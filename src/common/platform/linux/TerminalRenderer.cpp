@@ -101,7 +101,9 @@ TerminalRenderer::TerminalRenderer(const TextScreen& screen, int termRows, int t
       rowOffset_(DefaultRowOffset(screen.Rows(), std::max(termRows, 1))),
       shown_(static_cast<std::size_t>(modelRows_) * kCols),
       written_(static_cast<std::size_t>(modelRows_) * kCols, 0),
-      damage_(static_cast<std::size_t>(modelRows_) + 1) {}
+      damage_(static_cast<std::size_t>(modelRows_) + 1),
+      wideClear_(static_cast<std::size_t>(modelRows_) + 1, 0),
+      widePending_(static_cast<std::size_t>(modelRows_) + 1, 0) {}
 
 int TerminalRenderer::DefaultRowOffset(int modelRows, int termRows) { return std::max(0, modelRows - termRows); }
 
@@ -161,7 +163,10 @@ void TerminalRenderer::SetRowOffset(int offset) {
   if (offset == rowOffset_) return;
   rowOffset_ = offset;
   for (auto& s : shown_) s.known = false;
-  for (int r = 1; r <= modelRows_; ++r) Damage(r, 1, kCols);
+  for (int r = 1; r <= modelRows_; ++r) {
+    Damage(r, 1, kCols);
+    widePending_[static_cast<std::size_t>(r)] = wideClear_[static_cast<std::size_t>(r)];
+  }
 }
 
 void TerminalRenderer::SetTerminalCursor(int row, int col) {
@@ -184,7 +189,10 @@ void TerminalRenderer::Redraw() {
   // Bytes queued for the old picture no longer fit what the terminal has.
   queued_.clear();
   ForgetTerminal();
-  for (int r = 1; r <= modelRows_; ++r) Damage(r, 1, kCols);
+  for (int r = 1; r <= modelRows_; ++r) {
+    Damage(r, 1, kCols);
+    widePending_[static_cast<std::size_t>(r)] = wideClear_[static_cast<std::size_t>(r)];
+  }
   pending_ = true;
 }
 
@@ -200,10 +208,19 @@ void TerminalRenderer::CellsChanged(int row, int col, int count) {
 }
 
 void TerminalRenderer::RegionCleared(int left, int top, int right, int bottom) {
+  if (topRowsOnWholeClear_ && left <= 1 && top <= 1 && right >= kCols && bottom >= modelRows_) {
+    topRowsOnWholeClear_ = false;
+    SetRowOffset(0);
+  }
+  const bool wholeRows = left <= 1 && right >= kCols;
   left = std::max(left, 1);
   right = std::min(right, kCols);
   for (int r = std::max(top, 1); r <= std::min(bottom, modelRows_); ++r) {
     if (left > right) break;
+    if (wholeRows) {
+      wideClear_[static_cast<std::size_t>(r)] = 1;
+      widePending_[static_cast<std::size_t>(r)] = 1;
+    }
     std::fill_n(written_.begin() + static_cast<std::ptrdiff_t>(Index(r, left)), right - left + 1, std::uint8_t{1});
     Damage(r, left, right);
   }
@@ -271,6 +288,14 @@ void TerminalRenderer::ScrollTerminal(int left, int top, int right, int bottom) 
                 shown_.begin() + static_cast<std::ptrdiff_t>(Index(ModelRow(t), 1)));
   for (int r = top; r < bottom; ++r) damage_[static_cast<std::size_t>(r)] = damage_[static_cast<std::size_t>(r + 1)];
   damage_[static_cast<std::size_t>(bottom)] = {};
+  // Whole terminal rows moved, beyond column 80 too; the terminal itself
+  // erased the new bottom row there.
+  for (int r = top; r < bottom; ++r) {
+    wideClear_[static_cast<std::size_t>(r)] = wideClear_[static_cast<std::size_t>(r + 1)];
+    widePending_[static_cast<std::size_t>(r)] = widePending_[static_cast<std::size_t>(r + 1)];
+  }
+  wideClear_[static_cast<std::size_t>(bottom)] = 0;
+  widePending_[static_cast<std::size_t>(bottom)] = 0;
   for (int c = 1; c <= vis; ++c) {
     Shown& s = shown_[Index(newRow, c)];
     s.known = clean;
@@ -417,6 +442,14 @@ void TerminalRenderer::Render(std::string& out) {
   if (!regionFull_) ResetScrollRegion(out);
   const int vis = VisibleCols();
   for (int r = 1; r <= modelRows_; ++r) {
+    if (widePending_[static_cast<std::size_t>(r)]) {
+      widePending_[static_cast<std::size_t>(r)] = 0;
+      if (termCols_ > kCols && RowVisible(r)) {
+        SetStyle(out, Style{});
+        MoveTo(out, TerminalRow(r), kCols + 1);
+        out += "\x1b[K";  // erase to the end of the line, cursor unmoved
+      }
+    }
     DamagedRange& d = damage_[static_cast<std::size_t>(r)];
     if (d.lo > d.hi) continue;
     const int lo = d.lo;

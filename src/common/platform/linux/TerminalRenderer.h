@@ -21,6 +21,10 @@
 //   text there (a shell's earlier output) stays.
 // - Model row r is terminal row r - RowOffset(). Rows and columns outside the
 //   terminal are not drawn; the terminal never autowraps.
+// - A clear of whole model rows (columns 1-80) clears those rows of a wider
+//   terminal to its last column, in the terminal's own colours: a cleared
+//   screen shows nothing old beside it. Nothing else touches the columns
+//   beyond 80.
 // - A scroll of a full-width region is sent as a real scroll of the same
 //   terminal rows, so that the rows above stay and a full-screen scroll
 //   pushes the top row into the terminal's scrollback.
@@ -54,6 +58,9 @@ class TerminalRenderer : public ScreenObserver {
   // Model row r is shown on terminal row r - offset. A new offset forgets
   // what the terminal shows and redraws every written cell at the next render.
   void SetRowOffset(int offset);
+  // The next clear of the whole model (a whole-screen display begins) sets
+  // the row offset 0: from then on the model's top rows are shown.
+  void ShowTopRowsFromWholeClear() { topRowsOnWholeClear_ = true; }
   int RowOffset() const { return rowOffset_; }
   int TerminalRow(int modelRow) const { return modelRow - rowOffset_; }
   int ModelRow(int termRow) const { return termRow + rowOffset_; }
@@ -142,10 +149,15 @@ class TerminalRenderer : public ScreenObserver {
   bool backColourErase_ = true;
   int rowOffset_;
   bool rowOffsetChosen_ = false;
+  bool topRowsOnWholeClear_ = false;
 
   std::vector<Shown> shown_;         // what the terminal shows, by model position
   std::vector<std::uint8_t> written_;  // 1: the program wrote the cell
   std::vector<DamagedRange> damage_;       // by model row
+  // By model row: 1 when the program cleared the row's columns beyond 80,
+  // and whether that erase is still to be sent.
+  std::vector<std::uint8_t> wideClear_;
+  std::vector<std::uint8_t> widePending_;
   bool pending_ = false;
   std::string queued_;  // scrolls, sent at their place in the order of changes
 
