@@ -24,7 +24,7 @@ void PurgeProgram::Main(const Parameters& parameters) {
   FilesErased = 0;
   FileMask = "*.*" + std::string(9, ' ');
   SearchDate = rt_.dates.DateToday();
-  ProcessFlag = "M";
+  ProcessFlag = 'M';
   CutoffIsDate = false;
 
   if (parameters.size() == 3) {
