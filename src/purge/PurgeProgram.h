@@ -60,8 +60,9 @@ class PurgeProgram {
   static std::string EntryDateText(const FoundFile& file);
   // Whether an entry is old enough for the cut-off.
   bool Matches(const FoundFile& file, std::string_view searchDate);
-  // True when a text that passed the date tests is laid out as MM/DD/YYYY,
-  // so that the key cut from its fixed positions is its own date.
+  // True when the first ten characters of a text that passed the date tests
+  // are laid out as MM/DD/YYYY, so that the key cut from their fixed
+  // positions is their own date.
   static bool LaidOutAsDate(std::string_view text);
 
  private:
