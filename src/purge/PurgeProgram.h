@@ -21,6 +21,10 @@ class PurgeProgram {
   static constexpr std::string_view Contact = "Report problems to the VORLIX developers";
   // Entries numbered this or above are never processed.
   static constexpr int EntryLimit = 10000;
+  // After the report, when the limit cut the search (EntryLimit + 1 entries
+  // read, and one of them left unprocessed or more entries after them).
+  static constexpr std::string_view SearchCutNotice =
+      "Only the first 10,001 entries were searched; old files may remain after them.";
 
   explicit PurgeProgram(Runtime& runtime) : rt_(runtime) {}
 
@@ -54,6 +58,8 @@ class PurgeProgram {
   void ScanFiles(std::string_view mask, std::string_view searchDate, bool askEachFile);
   bool ProcessMatch(const FoundFile& file, bool askEachFile);
   [[noreturn]] void FinalReport();
+  // The notice of a search cut by the entry limit, on a line of its own.
+  void ReportSearchCut();
 
   // The date key (YYYYMMDD) and the date text (MM/DD/YYYY) of an entry.
   static std::string EntryDateKey(const FoundFile& file);
@@ -80,6 +86,7 @@ class PurgeProgram {
 
   Runtime& rt_;
   AgeTest ageTest_;
+  bool searchCut_ = false;
 };
 
 }  // namespace vorlix
