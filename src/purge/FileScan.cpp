@@ -1,6 +1,6 @@
 // The file scan: the directory search for the mask, the age test of each
-// entry, the per-file handling (automatic or with a question), the erase and
-// the totals.
+// entry, the per-file handling (automatic or with a question), the erase,
+// the totals, and the notice when the entry limit cut the search.
 #include <optional>
 #include <string>
 
@@ -87,9 +87,10 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDateV
     while (current && !currentMatches && number <= EntryLimit && next()) {
     }
   };
-  // An entry still current when the scan stops was stopped by the limit: a
-  // match numbered EntryLimit or above, never processed, or the last entry
-  // read, which did not match; the search was cut unless nothing follows it.
+  // When the scan stops with an entry still current, the limit stopped it:
+  // the entry is a match numbered EntryLimit or above, never processed, or
+  // entry EntryLimit + 1, which did not match; in that case the search was
+  // cut only if another entry follows it.
   auto cut = [&] {
     FoundFile following;
     return current && (currentMatches || search->Next(following));
