@@ -8,5 +8,5 @@ build="$top/build-release"
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
   cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORLIX_TESTS=OFF -DVORLIX_BENCH=OFF >/dev/null
 fi
-cmake --build "$build" -j"$(nproc)" --target vorlix >/dev/null
+cmake --build "$build" -j"$(nproc)" >/dev/null
 exec "$build/vorlix" "$@"

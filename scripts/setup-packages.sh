@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages whatever the build needs and the machine
-# lacks. Usage: setup-packages.sh [--tests]
+# lacks. Usage: setup-packages.sh [--tests | --package]
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libtermkey-dev libunibilium-dev)
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(libvterm-dev libgtest-dev)
+fi
+# The Debian package: dpkg-shlibdeps (dpkg-dev) finds the libraries it
+# depends on, among the files that file(1) tells are programs.
+if [[ "${1:-}" == "--package" ]]; then
+  packages+=(dpkg-dev file)
 fi
 
 missing=()

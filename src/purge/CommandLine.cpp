@@ -35,12 +35,12 @@ void PurgeProgram::SetDefaults() {
   FilesErased = 0;
   FileMask = "*.*" + std::string(9, ' ');
   SearchDate = rt_.dates.DateToday();
-  ProcessFlag = "M";
+  ProcessFlag = 'M';
   CutoffIsDate = false;
 }
 
 bool PurgeProgram::LaidOutAsDate(std::string_view t) {
-  if (t.size() != 10) return false;
+  if (t.size() < 10) return false;
   auto digit = [&](std::size_t i) { return t[i] >= '0' && t[i] <= '9'; };
   const char sep = t[2];
   if (sep != '/' && sep != '.' && sep != '-') return false;
@@ -58,8 +58,9 @@ void PurgeProgram::CommandLineMode(const Parameters& parameters) {
   AskEachFile = (p3 != "A");
 
   if (rt_.dates.DateValid(p2) && p2.size() >= 10) {
-    // Anything but MM/DD/YYYY would give a key that is not the date shown
-    // in the warning (a longer year, a short field): refused.
+    // The key is cut from the first ten characters; what follows them is
+    // ignored. First ten characters that are not MM/DD/YYYY (a short field,
+    // a longer year) would give a key that is not the date: refused.
     if (!LaidOutAsDate(p2)) DateFormatError();
     SearchDate = p2.substr(6, 4) + p2.substr(0, 2) + p2.substr(3, 2);
     CutoffIsDate = true;

@@ -1,6 +1,6 @@
 // The file scan: the directory search for the mask, the age test of each
-// entry, the per-file handling (automatic or with a question), the erase and
-// the totals.
+// entry, the per-file handling (automatic or with a question), the erase,
+// the totals, and the notice when the entry limit cut the search.
 #include <optional>
 #include <string>
 
@@ -62,8 +62,9 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDateV
   Console& out = rt_.console;
   BytesFreed = 0;
 
-  // No entry past number EntryLimit + 1 is ever read.
-  std::unique_ptr<DirectorySearch> search = rt_.platform.files.Search(mask, EntryLimit + 1);
+  // No entry past number EntryLimit + 1 is ever read; the search keeps one
+  // more name only to tell whether the limit cut it.
+  std::unique_ptr<DirectorySearch> search = rt_.platform.files.Search(mask, EntryLimit + 2);
   const std::size_t slash = mask.rfind('/');
   const std::string directoryPart(slash == std::string_view::npos ? std::string_view{} : mask.substr(0, slash + 1));
   std::optional<FoundFile> current;
@@ -86,6 +87,14 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDateV
     while (current && !currentMatches && number <= EntryLimit && next()) {
     }
   };
+  // When the scan stops with an entry still current, the limit stopped it:
+  // the entry is a match numbered EntryLimit or above, never processed, or
+  // entry EntryLimit + 1, which did not match; in that case the search was
+  // cut only if another entry follows it.
+  auto cut = [&] {
+    FoundFile following;
+    return current && (currentMatches || search->Next(following));
+  };
 
   if (!next()) {
     out.WriteLine("No Files!");
@@ -93,7 +102,9 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDateV
   }
   skipToMatch();
   if (!current || !currentMatches) {
+    searchCut_ = cut();
     out.WriteLine("No Matching Files Found!");
+    ReportSearchCut();
     End(1);
   }
   while (current && currentMatches && number < EntryLimit) {
@@ -101,6 +112,7 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDateV
     next();
     skipToMatch();
   }
+  searchCut_ = cut();
 }
 
 bool PurgeProgram::ProcessMatch(const FoundFile& file, bool askEachFile) {
@@ -181,7 +193,15 @@ void PurgeProgram::FinalReport() {
   } else {
     rt_.screen.SayAt(1, out.CursorRow(), "No Matching Files Found!" + std::string(31, ' '));
   }
+  ReportSearchCut();
   End(0);
+}
+
+void PurgeProgram::ReportSearchCut() {
+  if (!searchCut_) return;
+  Console& out = rt_.console;
+  if (out.CursorColumn() != 1) out.WriteLine();
+  out.WriteNotice(SearchCutNotice);
 }
 
 }  // namespace vorlix

@@ -26,6 +26,10 @@ class PurgeProgram {
   static constexpr int FormRows = 16;
   // Entries numbered this or above are never processed.
   static constexpr int EntryLimit = 10000;
+  // After the report, when the limit cut the search (EntryLimit + 1 entries
+  // read, and one of them left unprocessed or more entries after them).
+  static constexpr std::string_view SearchCutNotice =
+      "Only the first 10,001 entries were searched; old files may remain after them.";
 
   explicit PurgeProgram(Runtime& runtime) : rt_(runtime) {}
 
@@ -66,14 +70,17 @@ class PurgeProgram {
   void ScanFiles(std::string_view mask, std::string_view searchDate, bool askEachFile);
   bool ProcessMatch(const FoundFile& file, bool askEachFile);
   [[noreturn]] void FinalReport();
+  // The notice of a search cut by the entry limit, on a line of its own.
+  void ReportSearchCut();
 
   // The date key (YYYYMMDD) and the date text (MM/DD/YYYY) of an entry.
   static std::string EntryDateKey(const FoundFile& file);
   static std::string EntryDateText(const FoundFile& file);
   // Whether an entry is old enough for the cut-off.
   bool Matches(const FoundFile& file, std::string_view searchDate);
-  // True when a text that passed the date tests is laid out as MM/DD/YYYY,
-  // so that the key cut from its fixed positions is its own date.
+  // True when the first ten characters of a text that passed the date tests
+  // are laid out as MM/DD/YYYY, so that the key cut from their fixed
+  // positions is their own date.
   static bool LaidOutAsDate(std::string_view text);
 
  private:
@@ -91,6 +98,7 @@ class PurgeProgram {
 
   Runtime& rt_;
   AgeTest ageTest_;
+  bool searchCut_ = false;
 };
 
 }  // namespace vorlix

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "common/platform/linux/LinuxSystem.h"
+#include "purge/Options.h"
 #include "purge/PurgeProgram.h"
 #include "purge/Runtime.h"
 
@@ -11,12 +12,20 @@ int main(int argc, char** argv) {
   using namespace vorlix;
   int status = 0;
   try {
+    const Parameters parameters(argv + 1, argv + argc);
+    // --help and --version: plain text on standard output, even on a terminal.
+    if (const auto text = OptionText(parameters)) {
+      if (std::fputs(text->c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "vorlix: cannot write to standard output\n");
+        return 1;
+      }
+      return 0;
+    }
     LinuxSystem system(0, 1, 2);
     Platform platform{*system.screen, system.clock, *system.speaker, system.environment,
                       system.heap,    *system.keys, system.files};
     Runtime runtime(platform);
     PurgeProgram program(runtime);
-    const Parameters parameters(argv + 1, argv + argc);
     // The entry form and the usage screen are whole screens from the top.
     if (parameters.size() != 3) system.ShowTopRows();
     status = runtime.Run([&] { program.Main(parameters); });

@@ -58,16 +58,33 @@ const std::string kUsage = Lines({
     "  Use NO parameters for menu driven operation.",
 });
 
-TEST(CommandLine, AWrongParameterCountShowsTheUsageScreen) {
+TEST(CommandLine, AWrongParameterCountShowsTheUsageScreenAndTheOptionsAnswerOnStandardOutput) {
+  struct Case {
+    std::vector<std::string> params;
+    int status;
+    std::string out;
+    bool firstLineOnly = false;
+  };
   TempDir dir;
   dir.AddFile("old.tmp", 3, 100);
-  for (const auto& params : std::vector<std::vector<std::string>>{
-           {"*.tmp"}, {"*.tmp", "30"}, {"*.tmp", "30", "A", "extra"}}) {
-    SCOPED_TRACE(params.size());
-    const ProcessResult r = Vorlix(dir, params, "Y");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, kUsage);
+  for (const Case& c : std::vector<Case>{
+           {{"*.tmp"}, 1, kUsage},
+           {{"*.tmp", "30"}, 1, kUsage},
+           {{"*.tmp", "30", "A", "extra"}, 1, kUsage},
+           {{"--help"}, 0, "Usage: vorlix MASK DATE-OR-DAYS FLAG\n", true},
+           {{"--version"}, 0, "vorlix 1.32E\n"},
+           {{"--help", "--version"}, 1, kUsage},
+       }) {
+    SCOPED_TRACE(c.params[0] + " (" + std::to_string(c.params.size()) + ")");
+    const ProcessResult r = Vorlix(dir, c.params, "Y");
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(c.firstLineOnly ? r.out.substr(0, r.out.find('\n') + 1) : r.out, c.out);
+    EXPECT_EQ(r.err, "");
     EXPECT_TRUE(dir.Exists("old.tmp"));
+    // Every line fits a terminal of 80 columns.
+    std::size_t start = 0;
+    for (std::size_t end; (end = r.out.find('\n', start)) != std::string::npos; start = end + 1)
+      EXPECT_LT(end - start, 80u) << r.out.substr(start, end - start);
   }
 }
 
@@ -75,7 +92,8 @@ TEST(CommandLine, ASecondParameterThatIsNeitherADateNorAPlainNumberIsRefused) {
   TempDir dir;
   dir.AddFile("old.tmp", 3, 100);
   for (const std::string p2 : {"12/12/82", "1/2/1982", "02/30/1982", "13/01/1982", "00/10/1982", "035", "+35", "0",
-                               "35X", "word", "1,000", "-0", "2/28/19999", "12/31/19999", "99999999999", ""}) {
+                               "35X", "word", "1,000", "-0", "2/28/19999", "12/12/82XYZ", "1/2/1982XYZ",
+                               "99999999999", ""}) {
     SCOPED_TRACE(p2);
     // A bad flag as well: the date is checked first.
     const ProcessResult r = Vorlix(dir, {"*.tmp", p2, "x"}, "Y");
@@ -86,12 +104,39 @@ TEST(CommandLine, ASecondParameterThatIsNeitherADateNorAPlainNumberIsRefused) {
 }
 
 TEST(CommandLine, DatesAndNumbersOfDaysThatAreAccepted) {
-  TempDir dir;  // empty: an accepted run ends with "No Files!"
-  for (const std::string p2 : {"12/12/1982", "12-12-1982", "12.12.1982", "35", "-5", "40000", "1"}) {
-    SCOPED_TRACE(p2);
-    const ProcessResult r = Vorlix(dir, {"*.tmp", p2, "M"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, Lines({kVersionLine, "No Files!"}));
+  // Two files a day apart; the questions show which of them the cut-off
+  // selects (each is answered No).
+  TempDir dir;
+  dir.AddFile("a.tmp", 1, 0);
+  dir.AddFile("b.tmp", 2, 0);
+  dir.SetDate("a.tmp", 1982, 12, 13);
+  dir.SetDate("b.tmp", 1982, 12, 12);
+  const std::string askA = "Erase a.tmp [12/13/1982] ? No    (1)";
+  const std::string askB = "Erase b.tmp [12/12/1982] ? No    (2)";
+  const std::string onlyB = Lines({kVersionLine, askB, "Total Matches Found: 1   Total Files Erased: 0",
+                                   "Total Space Freed: 0 Bytes"});
+  const std::string both = Lines({kVersionLine, askA, askB, "Total Matches Found: 2   Total Files Erased: 0",
+                                  "Total Space Freed: 0 Bytes"});
+  struct Case {
+    std::string p2;
+    int status;
+    std::string out;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"12/12/1982", 0, onlyB},
+           {"12-12-1982", 0, onlyB},
+           {"12.12.1982", 0, onlyB},
+           {"12/12/1982XYZ", 0, onlyB},  // what follows the tenth character is ignored
+           {"12/31/19999", 0, both},     // read as 12/31/1999
+           {"35", 0, both},
+           {"-5", 0, both},
+           {"1", 0, both},
+           {"40000", 1, Lines({kVersionLine, "No Matching Files Found!"})},  // 32767 days
+       }) {
+    SCOPED_TRACE(c.p2);
+    const ProcessResult r = Vorlix(dir, {"*.tmp", c.p2, "M"}, "nn");
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.out);
   }
 }
 

@@ -151,7 +151,7 @@ TEST(EntryForm, ASecondValueThatIsNoFullDateNorPlainNumberIsRefusedInTheField) {
     // either; Enter past it ends the form with Y still there.
     // The field is entered again from its start: a number typed over all
     // of it is taken, and the full field is left for the third.
-    s.Send("7" + std::string(9, ' ') + "x" + kEnter);
+    s.Send('7' + std::string(9, ' ') + "x" + kEnter);
     ASSERT_TRUE(s.WaitFor("Erase")) << s.Screen().Text();
     EXPECT_EQ(Trimmed(s.Screen().RowText(5)), "│Ask Before Deleting Files? (Y or N) Y                                        │");
     s.Send("\x1b");

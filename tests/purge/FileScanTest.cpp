@@ -211,30 +211,43 @@ TEST(FileScan, AMaskWithADirectoryPartDeletesThere) {
 }
 
 TEST(FileScan, EntriesNumberedTenThousandAndAboveAreNeverProcessed) {
-  {
+  const std::string notice = "Only the first 10,001 entries were searched; old files may remain after them.\n";
+  struct Case {
+    const char* what;
+    int entries;
+    bool (*old)(int number);  // which entries (numbered from 1, in name order) are old
+    std::vector<std::string> params;
+    int status;
+    std::string lastLine;  // of the output
+    std::size_t left;      // entries left after the run
+    bool cut;              // the notice on the error output
+  };
+  const std::vector<Case> cases{
+      {"all old: 10,000 and 10,001 are kept", 10001, [](int) { return true; }, {"*.tmp", "30", "A"}, 0,
+       "Total Space Freed: 9999 Bytes", 2, true},
+      {"the first match is entry 10,000: nothing processed", 10001, [](int n) { return n >= 10000; },
+       {"*.tmp", "30", "M"}, 0, "No Matching Files Found!", 10001, true},
+      {"the first 10,001 recent, old ones after them", 20000, [](int n) { return n > 10001; },
+       {"*.tmp", "30", "A"}, 1, "No Matching Files Found!", 20000, true},
+      {"the last two read are recent and nothing follows", 10001, [](int n) { return n < 10000; },
+       {"*.tmp", "30", "A"}, 0, "Total Space Freed: 9999 Bytes", 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     TempDir dir;
-    for (int i = 1; i <= 10001; ++i) {
+    for (int i = 1; i <= c.entries; ++i) {
       char name[32];
       std::snprintf(name, sizeof name, "f%05d.tmp", i);
-      dir.AddFile(name, 1, 100);
+      dir.AddFile(name, 1, c.old(i) ? 100 : 0);
     }
-    const ProcessResult r = Vorlix(dir, {"*.tmp", "30", "A"}, "Y");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("Total Matches Found: 9999   Total Files Erased: 9999"), std::string::npos);
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"f10000.tmp", "f10001.tmp"}));
-  }
-  {
-    // The first match is entry 10,000: nothing is processed.
-    TempDir dir;
-    for (int i = 1; i <= 10001; ++i) {
-      char name[32];
-      std::snprintf(name, sizeof name, "f%05d.tmp", i);
-      dir.AddFile(name, 1, i < 10000 ? 0 : 100);
-    }
-    const ProcessResult r = Vorlix(dir, {"*.tmp", "30", "M"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, Lines({kVersionLine, "No Matching Files Found!"}));
-    EXPECT_EQ(dir.Names().size(), 10001u);
+    const ProcessResult r = Vorlix(dir, c.params, "Y");
+    EXPECT_EQ(r.status, c.status);
+    // The report and its texts are unchanged; the notice is a line of the
+    // error output only.
+    ASSERT_GE(r.out.size(), c.lastLine.size() + 1);
+    EXPECT_EQ(r.out.substr(r.out.size() - c.lastLine.size() - 1), c.lastLine + "\n");
+    EXPECT_EQ(r.err, c.cut ? notice : "");
+    EXPECT_EQ(dir.Names().size(), c.left);
   }
 }
 

@@ -130,7 +130,7 @@ TEST(Terminal, OnA120ColumnTerminalOnlyAClearedScreenClearsTheColumnsBeyond80) {
 
 TEST(Terminal, AnAutomaticRunAtTheBottomScrollsAndCountsOnOneRow) {
   TempDir dir;
-  for (int i = 1; i <= 3; ++i) dir.AddFile("f" + std::to_string(i) + ".tmp", 10, 50);
+  for (int i = 1; i <= 3; ++i) dir.AddFile('f' + std::to_string(i) + ".tmp", 10, 50);
   std::string shown;
   for (int i = 1; i <= 24; ++i) shown += "line " + std::to_string(i) + "\r\n";
   PtySession s(Options(dir, {"*.tmp", "30", "A"}, shown));

@@ -81,6 +81,13 @@ void Console::WriteLine(std::string_view text) {
   Put('\n');
 }
 
+void Console::WriteNotice(std::string_view line) {
+  ScreenObserver* observer = screen_.Observer();
+  if (observer != nullptr) observer->NoticeBegins(std::string(line));
+  WriteLine(line);
+  if (observer != nullptr) observer->NoticeEnds();
+}
+
 void Console::ClearWindow() {
   screen_.Fill(window_.left, window_.top, window_.right, window_.bottom, Cell{' ', attr_});
   screen_.SetCursor(window_.top, window_.left);

@@ -45,6 +45,10 @@ class Console {
 
   void Write(std::string_view text);
   void WriteLine(std::string_view text = {});
+  // Writes a notice as a line of its own: on the screen like any line, and
+  // marked for the front-end, which may send it elsewhere (a stream
+  // front-end writes it to the error output).
+  void WriteNotice(std::string_view line);
   // Blanks the window in the console's attribute; the cursor goes to its top-left.
   void ClearWindow();
 

@@ -28,6 +28,11 @@ class ScreenObserver {
   // (an empty line, "Program halted.", the error line, the text lines, the rule).
   virtual void HaltReportBegins(const std::vector<std::string>& /*lines*/) {}
   virtual void HaltReportEnds() {}
+  // A notice, a line beside the program's regular output (such as a warning
+  // for a log), is about to be written through the console; `line` is its
+  // text. A stream front-end sends it to the error output.
+  virtual void NoticeBegins(const std::string& /*line*/) {}
+  virtual void NoticeEnds() {}
   // The program is ending: everything pending goes out now.
   virtual void Finish() {}
 };

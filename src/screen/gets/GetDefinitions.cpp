@@ -65,7 +65,7 @@ TypeDefaults DefaultsOf(std::uint8_t type, std::uint8_t w, std::uint8_t decimals
       break;
     case _LONGINT:
       d.width = w == 0 ? 11 : w;
-      if (d.width == 10) SetRange(d, "-" + std::string(9, '9'), "2147483647");
+      if (d.width == 10) SetRange(d, '-' + std::string(9, '9'), "2147483647");
       if (d.width >= 11) SetRange(d, "-2147483648", "2147483647");
       break;
     case _REAL: {

@@ -67,9 +67,15 @@ using LongIntVar = FieldRef<_LONGINT, std::int32_t>;
 using MemoVar = FieldRef<_MEMO, std::int32_t>;         // 0 = empty memo
 using ReadOnlyVar = FieldRef<_READONLY, std::string>;
 
+// No variable. Its storage is a null pointer, the size of a bound one's, so
+// that a GetVariable is fully initialised whatever it holds.
+struct UnboundVar {
+  const void* none = nullptr;
+};
+
 // The variable of a GET. The alternative's index is its type code; an
-// unbound variable (std::monostate) has index 0, _UNDEFINED.
-using GetVariable = std::variant<std::monostate, LogicalVar, ByteVar, CharVar, DateVar, TimeVar, RealVar,
+// unbound variable (UnboundVar) has index 0, _UNDEFINED.
+using GetVariable = std::variant<UnboundVar, LogicalVar, ByteVar, CharVar, DateVar, TimeVar, RealVar,
                                  StringVar, WordVar, IntegerVar, ShortIntVar, LongIntVar, MemoVar, ReadOnlyVar>;
 
 static_assert(std::variant_size_v<GetVariable> == LastFieldType + 1u);

@@ -128,6 +128,12 @@ void StreamFrontEnd::HaltReportBegins(const std::vector<std::string>& lines) {
 
 void StreamFrontEnd::HaltReportEnds() { inHaltReport_ = false; }
 
+// A notice goes out as a one-line report does: after what came before it,
+// on the error output.
+void StreamFrontEnd::NoticeBegins(const std::string& line) { HaltReportBegins({line}); }
+
+void StreamFrontEnd::NoticeEnds() { HaltReportEnds(); }
+
 void StreamFrontEnd::Finish() {
   if (LineHoldsAnything()) WriteLine();
   line_.fill(' ');

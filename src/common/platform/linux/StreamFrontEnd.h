@@ -10,7 +10,7 @@
 // cursor on another row writes the current line out first, if it holds
 // anything. Windows, clearing, scrolling and colours change nothing; there is
 // no bell and no pause. The halt report goes to the error output as its
-// lines. What is pending at the end is written out.
+// lines, and so does a notice. What is pending at the end is written out.
 //
 // Output is buffered and written in large blocks: on Flush(), Finish(), and
 // whenever the buffer passes BufferLimit.
@@ -59,6 +59,8 @@ class StreamFrontEnd : public FrontEnd {
   void LineEnded() override;
   void HaltReportBegins(const std::vector<std::string>& lines) override;
   void HaltReportEnds() override;
+  void NoticeBegins(const std::string& line) override;
+  void NoticeEnds() override;
   void Finish() override;
 
  private:

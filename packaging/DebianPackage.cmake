@@ -1,0 +1,38 @@
+# The Debian package, built with CPack (scripts/package.sh): the program in
+# /usr/bin, the man page compressed in /usr/share/man/man1, the README, the
+# copyright file and the unattended examples in /usr/share/doc/vorlix, and
+# the shared libraries the program needs declared as its dependencies.
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vorlix)
+# The program's own version text (vorlix --version), with the package's
+# revision after it.
+set(CPACK_PACKAGE_VERSION 1.32E)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGE_VENDOR "The VORLIX Developers")
+set(CPACK_PACKAGE_CONTACT "The VORLIX Developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "delete the files that match a mask and are old enough")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "VORLIX is a text-mode file clean-up utility for terminals, scripts and\n"
+       "cron jobs. It deletes the files that match a mask (such as *.tmp) and\n"
+       "whose date is on or before a cut-off date, or that are at least N days\n"
+       "old, after one confirmation or with a question for each file, and\n"
+       "reports how many files matched, how many were erased and how many bytes\n"
+       "were freed. With no parameters it opens a full-screen entry form.")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+# Installed files for the package besides the program (src/) and the man
+# page (the top-level list).
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_LIST_DIR}/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/docs/examples/vorlix-purge.service
+              ${PROJECT_SOURCE_DIR}/docs/examples/vorlix-purge.timer
+              ${PROJECT_SOURCE_DIR}/docs/examples/vorlix-purge.crontab
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+
+include(CPack)
