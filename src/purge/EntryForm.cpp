@@ -77,7 +77,7 @@ void PurgeProgram::BuildEntryForm() {
   GetDefinitions& gets = rt_.gets;
 
   rt_.console.ClearWindow();
-  ProcessFlag = "Y";
+  ProcessFlag = 'Y';
   screen.SetColors(14, 0, 7, 0);
   screen.DrawBox(1, 1, 79, 7, 0x45, " VORLIX V " + std::string(Version) + " ");
   screen.SetColors(15, 0, 7, 0);

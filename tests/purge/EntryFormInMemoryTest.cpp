@@ -225,7 +225,7 @@ TEST(EntryFormInMemory, TheOutputWindowEndsOnTheLastRowOfAShortDisplay) {
   for (const auto& t : cases) {
     SCOPED_TRACE(t.displayRows);
     FormRun run(t.modelRows, t.displayRows);
-    for (int i = 10; i < 25; ++i) run.files.AddFile(".", MemoryFile{"f" + std::to_string(i), 1, 2026, 1, 1});
+    for (int i = 10; i < 25; ++i) run.files.AddFile(".", MemoryFile{'f' + std::to_string(i), 1, 2026, 1, 1});
     run.Keys({PgDn});
     run.keys.Type(std::string(15, 'n'));
     EXPECT_EQ(run.Run(), 0);
