@@ -99,6 +99,12 @@ const std::vector<Case>& CommonCases() {
       {"Alt with a dropped sequence", "\x1b\x1b[\"Z" "h", "104"},
       {"8-bit CSI", "\x9b\"Z\x9b" "A", "0+72"},
       {"the byte 0x9B inside a UTF-8 character begins nothing", "\xc3\x9b\"Z", "34 90"},
+      {"a long run of Esc: lone Esc keys, then Alt with a letter", std::string(200, '\x1b') + "a",
+       [] {
+         std::string keys;
+         for (int i = 0; i < 198; ++i) keys += "27 ";
+         return keys + "0+30";
+       }()},
       {"control strings", "\x1bP1$r0m\x1b\\" "\x1b]11;rgb:0/0/0\x07" "\x90q\x9c" "i", "105"},
   };
   return cases;

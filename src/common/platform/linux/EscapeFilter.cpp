@@ -84,12 +84,12 @@ bool EscapeFilter::SafeCsi(std::string_view parameters, unsigned char final) {
   return true;
 }
 
-void EscapeFilter::Emit(unsigned char b, std::string& out) {
-  out.push_back(static_cast<char>(b));
+void EscapeFilter::Emit(unsigned char b, Output& out) {
+  out.bytes.push_back(static_cast<char>(b));
   lastOutEsc_ = b == kEsc;
 }
 
-void EscapeFilter::Pass(std::string_view in, std::string& out) {
+void EscapeFilter::Pass(std::string_view in, Output& out) {
   for (char c : in) {
     const auto b = static_cast<unsigned char>(c);
     switch (state_) {
@@ -122,7 +122,7 @@ void EscapeFilter::Pass(std::string_view in, std::string& out) {
   }
 }
 
-void EscapeFilter::Normal(unsigned char b, std::string& out) {
+void EscapeFilter::Normal(unsigned char b, Output& out) {
   // A continuation byte of a UTF-8 character begins nothing.
   if (utf8Needed_ > 0 && b >= 0x80 && b < 0xC0) {
     --utf8Needed_;
@@ -131,7 +131,14 @@ void EscapeFilter::Normal(unsigned char b, std::string& out) {
   }
   utf8Needed_ = 0;
   if (b == kEsc) {
-    ++pendingEscs_;
+    if (pendingEscs_ == MaxEscRun) {
+      // The earliest of the run is a lone Esc, decoded at once.
+      Emit(kEsc, out);
+      out.forceAfter.push_back(out.bytes.size());
+      lastOutEsc_ = false;
+    } else {
+      ++pendingEscs_;
+    }
     return;
   }
   // After an Esc, held here or already with libtermkey: "[" begins a CSI
@@ -139,7 +146,7 @@ void EscapeFilter::Normal(unsigned char b, std::string& out) {
   // before it, and one more before that (Alt with the key), so that both go
   // or stay with it.
   if ((pendingEscs_ > 0 || lastOutEsc_) && (b == '[' || b == 'P' || b == ']')) {
-    const std::size_t own = std::min<std::size_t>(pendingEscs_, 2);
+    const std::size_t own = pendingEscs_;
     EmitEscs(pendingEscs_ - own, out);
     pendingEscs_ = 0;
     intro_.assign(own, static_cast<char>(kEsc));
@@ -165,7 +172,7 @@ void EscapeFilter::Normal(unsigned char b, std::string& out) {
   if (b >= 0xC0 && b <= 0xFD) utf8Needed_ = b < 0xE0 ? 1 : b < 0xF0 ? 2 : b < 0xF8 ? 3 : b < 0xFC ? 4 : 5;
 }
 
-void EscapeFilter::EndCsi(unsigned char final, std::string& out) {
+void EscapeFilter::EndCsi(unsigned char final, Output& out) {
   state_ = State::Normal;
   if (IsX10Mouse(parameters_, final)) {
     mouseBytes_ = kMouseDataBytes;
@@ -178,11 +185,11 @@ void EscapeFilter::EndCsi(unsigned char final, std::string& out) {
   Emit(final, out);
 }
 
-void EscapeFilter::EmitEscs(std::size_t count, std::string& out) {
+void EscapeFilter::EmitEscs(std::size_t count, Output& out) {
   for (std::size_t i = 0; i < count; ++i) Emit(kEsc, out);
 }
 
-void EscapeFilter::Release(std::string& out) {
+void EscapeFilter::Release(Output& out) {
   EmitEscs(pendingEscs_, out);
   pendingEscs_ = 0;
   state_ = State::Normal;

@@ -27,11 +27,18 @@
 // byte shows whether it begins a sequence, and an unfinished sequence is
 // held until it ends; when the wait for more bytes runs out, Release() lets
 // the Esc go on and drops the unfinished sequence.
+//
+// libtermkey reads a run of Esc by recursion, one level for each, and its
+// buffer position wraps below zero when a key at the bottom of a deep
+// enough run is decoded near the middle of its buffer. So no more than two
+// Esc in a row reach it together: in a longer run, each of the earlier ones
+// is a lone Esc, decoded at once (a place where libtermkey is forced).
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorlix {
 
@@ -40,12 +47,21 @@ class EscapeFilter {
   // The longest parameter text of a CSI sequence that goes through: it keeps
   // within libtermkey's 16 parameters, and no key needs more.
   static constexpr std::size_t MaxParameterBytes = 16;
+  // The longest run of Esc that goes on to libtermkey as it is.
+  static constexpr std::size_t MaxEscRun = 2;
+
+  // What goes on to libtermkey: bytes, and the places in them after which
+  // libtermkey must decode what it holds as it stands.
+  struct Output {
+    std::string bytes;
+    std::vector<std::size_t> forceAfter;
+  };
 
   // Appends to `out` what of `in` may go on to libtermkey.
-  void Pass(std::string_view in, std::string& out);
+  void Pass(std::string_view in, Output& out);
   // The wait for more bytes ran out: a held Esc goes on, an unfinished
   // sequence is dropped. The caller then forces libtermkey.
-  void Release(std::string& out);
+  void Release(Output& out);
   // libtermkey has decoded all it was given (it was forced): nothing of a
   // character or an Esc is pending there any more.
   void DecoderEmptied();
@@ -59,10 +75,10 @@ class EscapeFilter {
  private:
   enum class State { Normal, Csi, Discard, String, StringEsc, MouseData };
 
-  void Normal(unsigned char b, std::string& out);
-  void EndCsi(unsigned char final, std::string& out);
-  void Emit(unsigned char b, std::string& out);
-  void EmitEscs(std::size_t count, std::string& out);
+  void Normal(unsigned char b, Output& out);
+  void EndCsi(unsigned char final, Output& out);
+  void Emit(unsigned char b, Output& out);
+  void EmitEscs(std::size_t count, Output& out);
 
   State state_ = State::Normal;
   std::size_t pendingEscs_ = 0;  // a run of Esc held back, not yet given to libtermkey

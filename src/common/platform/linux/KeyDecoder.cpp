@@ -14,6 +14,9 @@
 namespace vorlix {
 namespace {
 
+// How many bytes go to libtermkey at a time (its buffer holds 256).
+constexpr std::size_t kPushPiece = 64;
+
 constexpr int kFlags = TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_NOSTART | TERMKEY_FLAG_CONVERTKP;
 
 constexpr KeyPress Char(int ch) { return KeyPress{static_cast<std::uint8_t>(ch), 0}; }
@@ -253,20 +256,38 @@ void KeyDecoder::Push(std::string_view bytes) {
     DecodeWithoutLibrary(bytes);
     return;
   }
-  std::string passed;
+  EscapeFilter::Output passed;
   filter_.Pass(bytes, passed);
   Feed(passed);
 }
 
-void KeyDecoder::Feed(std::string_view bytes) {
+void KeyDecoder::Feed(const EscapeFilter::Output& passed) {
+  const std::string_view bytes(passed.bytes);
+  std::size_t from = 0;
+  for (std::size_t at : passed.forceAfter) {
+    FeedBytes(bytes.substr(from, at - from));
+    ForceLibrary();
+    from = at;
+  }
+  FeedBytes(bytes.substr(from));
+}
+
+void KeyDecoder::FeedBytes(std::string_view bytes) {
   while (!bytes.empty()) {
-    std::size_t taken = termkey_push_bytes(tk_.get(), bytes.data(), bytes.size());
-    if (taken > bytes.size()) taken = 0;  // an error: treat as a full buffer
+    // A little at a time, each taken in full before the next: libtermkey's
+    // read position then stays in the lower half of its buffer, where the
+    // buffer is never slid under a run of Esc being read.
+    const std::string_view piece = bytes.substr(0, kPushPiece);
+    std::size_t taken = termkey_push_bytes(tk_.get(), piece.data(), piece.size());
+    if (taken > piece.size()) taken = 0;  // an error: treat as a full buffer
     bytes.remove_prefix(taken);
     Drain();
-    // The buffer is full of keys that wait for more (a long run of Esc):
-    // take them as they stand and go on.
-    if (taken == 0) ForceLibrary();
+    // The buffer is full of keys that wait for more: take them as they
+    // stand and go on.
+    if (taken == 0) {
+      ForceLibrary();
+      filter_.DecoderEmptied();
+    }
   }
 }
 
@@ -292,17 +313,17 @@ void KeyDecoder::Drain() {
 void KeyDecoder::Force() {
   holding_ = false;
   if (!tk_) return;
-  std::string released;
+  EscapeFilter::Output released;
   filter_.Release(released);
   Feed(released);
   ForceLibrary();
+  filter_.DecoderEmptied();
 }
 
 void KeyDecoder::ForceLibrary() {
   holding_ = false;
   TermKeyKey key;
   while (termkey_getkey_force(tk_.get(), &key) == TERMKEY_RES_KEY) Translate(key, input_, keys_);
-  filter_.DecoderEmptied();
 }
 
 void KeyDecoder::DecodeWithoutLibrary(std::string_view bytes) {

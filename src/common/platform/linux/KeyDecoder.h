@@ -62,7 +62,8 @@ class KeyDecoder {
 
   bool Open(const std::string& term, bool requireEntry);
   // Gives filtered bytes to libtermkey and takes the keys it completes.
-  void Feed(std::string_view bytes);
+  void Feed(const EscapeFilter::Output& passed);
+  void FeedBytes(std::string_view bytes);
   void Drain();
   // Has libtermkey decode what it holds as it stands.
   void ForceLibrary();
