@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages whatever the build needs and the machine
-# lacks. Usage: setup-packages.sh [--tests]
+# lacks. Usage: setup-packages.sh [--tests | --fuzz]
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libtermkey-dev libunibilium-dev)
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(libvterm-dev libgtest-dev)
+fi
+if [[ "${1:-}" == "--fuzz" ]]; then
+  packages+=(clang libclang-rt-14-dev)  # libFuzzer and the sanitizers for Debian 12's clang
 fi
 
 missing=()
