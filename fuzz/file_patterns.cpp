@@ -34,7 +34,7 @@ std::size_t CharLength(const std::string& s, std::size_t at) {
 }
 
 // "*" takes any run of characters, "?" one character, every other pattern
-// byte matches the same byte, letters in either case.
+// character matches the same character, letters in either case.
 bool ReferenceMatch(const std::string& pattern, const std::string& name) {
   if (pattern == "*.*") return true;
   const std::size_t P = pattern.size(), N = name.size();
@@ -54,8 +54,13 @@ bool ReferenceMatch(const std::string& pattern, const std::string& name) {
         }
       } else if (n < N && pattern[p] == '?') {
         m = matches[p + 1][n + CharLength(name, n)];
-      } else if (n < N && Fold(pattern[p]) == Fold(name[n])) {
-        m = matches[p + 1][n + 1];
+      } else if (n < N) {
+        const std::size_t length = CharLength(pattern, p);
+        bool same = CharLength(name, n) == length;
+        for (std::size_t i = 0; same && i < length; ++i) same = Fold(pattern[p + i]) == Fold(name[n + i]);
+        // (a pattern position inside a character is never reached: such
+        // entries stay false and are never read)
+        if (same) m = matches[p + length][n + length];
       }
       matches[p][n] = m;
     }
