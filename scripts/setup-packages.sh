@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages whatever the build needs and the machine
-# lacks. Usage: setup-packages.sh [--tests | --package]
+# lacks. Usage: setup-packages.sh [--tests | --package | --fuzz]
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libtermkey-dev libunibilium-dev)
@@ -11,6 +11,9 @@ fi
 # depends on, among the files that file(1) tells are programs.
 if [[ "${1:-}" == "--package" ]]; then
   packages+=(dpkg-dev file)
+fi
+if [[ "${1:-}" == "--fuzz" ]]; then
+  packages+=(clang libclang-rt-14-dev)  # libFuzzer and the sanitizers for Debian 12's clang
 fi
 
 missing=()

@@ -91,7 +91,9 @@ void PurgeProgram::CommandLineMode(const Parameters& parameters) {
 void PurgeProgram::WarningAndConfirmation(std::string_view maskShown, std::string_view dateLine) {
   Console& out = rt_.console;
   out.WriteLine("WARNING:");
-  out.WriteLine("You are about to delete ALL files matching \"" + std::string(maskShown) + "\" and");
+  out.Write("You are about to delete ALL files matching \"");
+  out.WriteGlyphs(maskShown);  // as typed, never obeyed
+  out.WriteLine("\" and");
   out.WriteLine(dateLine);
   out.Write("ARE YOU SURE YOU WANT TO CONTINUE? (Y or N) ");
   const std::uint8_t key = rt_.keyboard.GetKey();

@@ -126,7 +126,10 @@ bool PurgeProgram::ProcessMatch(const FoundFile& file, bool askEachFile) {
     return true;
   }
 
-  out.Write("Erase " + Utf8ToCp437(file.name) + " [" + EntryDateText(file) + "] ? ");
+  // The name is outside input: shown, never obeyed.
+  out.Write("Erase ");
+  out.WriteGlyphs(Utf8ToCp437(file.name));
+  out.Write(" [" + EntryDateText(file) + "] ? ");
   const int width = out.Window().right - out.Window().left + 1;
   // How many rows the window scrolled while `text` was written from
   // (col, row): the rows it should have advanced less those it did.

@@ -42,6 +42,10 @@ TEST(FilePattern, MatchesNames) {
       {"?.tmp", "a.tmp", true}, {"?.tmp", "ab.tmp", false}, {"?.tmp", ".tmp", false},
       {"?.txt", "\xC3\xA9.txt", true}, {"??.txt", "\xC3\xA9.txt", false}, {"*?", "\xC3\xA9", true},
       {"?", "\xFF", true}, {"??", "\xC3", false},
+      // Other characters match whole characters, never a part of one; a star
+      // that must take more so that a later one can match still finds it.
+      {"\xC4*", "\xC4\xBF", false}, {"*\xBF", "\xC4\xBF", false}, {"*\xC4\xBF", "\xD5\xC4\x9A\xC4\xBF", true},
+      {"*\xC4*\xBF", "\xD5\xC4\x9A\xC4\xBF", false}, {"*\xD5*\xC4\xBF", "\xD5\xC4\x9A\xC4\xBF", true},
       // "*.*" matches every name; otherwise a dot is a literal dot.
       {"*.*", "README", true}, {"*.*", "a.b.c", true}, {"*.?", "README", false}, {"a.b", "axb", false},
       {"a?b", "a.b", true}, {"*.", "name", false}, {"*.", "name.", true},

@@ -88,6 +88,24 @@ const std::vector<Case>& CommonCases() {
       {"keys run together", "ab\x1b[A\r\x1bOP" "c", "97 98 0+72 13 0+59 99"},
       {"a late cursor position answer is no key", "\x1b[?5;1R", ""},
       {"a mouse report is no key", "\x1b[M !!", ""},
+      {"an SGR mouse report is no key", "\x1b[<0;10;5M\x1b[<0;10;5m", ""},
+      // Sequences that libtermkey mishandles are dropped whole, and what
+      // follows them still counts.
+      {"an intermediate byte before a key's final", "\x1b[\"Z" "a\x1b[$A" "b\x1b[1;2\"Z" "c", "97 98 99"},
+      {"a private marker before a key's final", "\x1b[?A\x1b[>1;2P\x1b[=Z\x1b[<H" "d", "100"},
+      {"more parameters than libtermkey holds", "\x1b[" + std::string(20, ';') + "1A" "e", "101"},
+      {"a parameter that was never given", "\x1b[~\x1b[u\x1b[;u\x1b[27;5~\x1b[27;5;~" "f", "102"},
+      {"a code point beyond Unicode", "\x1b[99999999u\x1b[27;1;1114112~" "g", "103"},
+      {"Alt with a dropped sequence", "\x1b\x1b[\"Z" "h", "104"},
+      {"8-bit CSI", "\x9b\"Z\x9b" "A", "0+72"},
+      {"the byte 0x9B inside a UTF-8 character begins nothing", "\xc3\x9b\"Z", "34 90"},
+      {"a long run of Esc: lone Esc keys, then Alt with a letter", std::string(200, '\x1b') + "a",
+       [] {
+         std::string keys;
+         for (int i = 0; i < 198; ++i) keys += "27 ";
+         return keys + "0+30";
+       }()},
+      {"control strings", "\x1bP1$r0m\x1b\\" "\x1b]11;rgb:0/0/0\x07" "\x90q\x9c" "i", "105"},
   };
   return cases;
 }
@@ -110,6 +128,15 @@ TEST_P(KeyDecoderTable, DecodesEverySequence) {
     decoder.Push(c.bytes);
     EXPECT_FALSE(decoder.Holding());
     EXPECT_EQ(Show(TakeAll(decoder)), c.keys);
+    // The same bytes one read at a time.
+    KeyDecoder bytewise(setting.term, setting.input);
+    std::vector<KeyPress> keys;
+    for (char b : c.bytes) {
+      bytewise.Push(std::string_view(&b, 1));
+      for (KeyPress key : TakeAll(bytewise)) keys.push_back(key);
+    }
+    EXPECT_FALSE(bytewise.Holding());
+    EXPECT_EQ(Show(keys), c.keys) << "one byte at a time";
   }
 }
 

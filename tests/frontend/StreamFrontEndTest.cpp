@@ -90,11 +90,27 @@ TEST_F(StreamFrontEndTest, ACarriageReturnOverwritesFromColumnOne) {
   EXPECT_EQ(Out(), "XYcdef\n32\n");
 }
 
-TEST_F(StreamFrontEndTest, ALineWrapsAtColumnEighty) {
+TEST_F(StreamFrontEndTest, ALineThatWrapsStaysOneLine) {
   console.WriteLine(std::string(80, 'a') + "bcd");
   console.WriteLine(std::string(80, 'x'));
-  // A line of exactly 80 is ended by the wrap; its line feed gives an empty line.
-  EXPECT_EQ(Out(), std::string(80, 'a') + "\nbcd\n" + std::string(80, 'x') + "\n\n");
+  // A question whose size part wraps, answered on the row where it began.
+  console.Write("Erase " + std::string(53, 'n') + " [12/31/1993] ? ");
+  const int answerCol = console.CursorColumn();
+  const int answerRow = console.CursorRow();
+  console.Write("      (1234)");
+  const int endCol = console.CursorColumn();
+  const int endRow = console.CursorRow();
+  ASSERT_EQ(endRow, answerRow + 1);
+  console.MoveCursor(answerCol, answerRow);
+  frontEnd.AwaitingKey();
+  console.Write("Yes");
+  console.MoveCursor(endCol, endRow);
+  console.WriteLine();
+  // Scrolled at the bottom of the screen, three rows long.
+  console.MoveCursor(1, 25);
+  console.WriteLine(std::string(200, 'z'));
+  EXPECT_EQ(Out(), std::string(80, 'a') + "bcd\n" + std::string(80, 'x') + "\n" + "Erase " + std::string(53, 'n') +
+                       " [12/31/1993] ? Yes   (1234)\n" + std::string(200, 'z') + "\n");
 }
 
 TEST_F(StreamFrontEndTest, ARunningCountIsRewrittenInPlaceAndOnlyTheLastTextGoesOut) {

@@ -55,6 +55,14 @@ void ErrorReporter::ReportError(std::uint16_t code, std::string_view text) {
   ShowErrorAndHalt();
 }
 
+void ErrorReporter::ReportError(std::uint16_t code, std::string_view text, std::string_view name) {
+  ErrorCode = code;
+  ErrorText = ShortStr(std::string(text) + std::string(name));
+  namedText_ = ErrorText;
+  nameStart_ = std::min(text.size(), ErrorText.size());
+  ShowErrorAndHalt();
+}
+
 void ErrorReporter::ShowErrorAndHalt() {
   if (ErrorCode == 0) return;
   // The date library assigns ErrorText itself; hold it to the same limit.
@@ -62,7 +70,12 @@ void ErrorReporter::ShowErrorAndHalt() {
 
   const std::string errorLine = "Error # " + IntToText(ErrorCode, 3) + " (" + ErrorMessage(ErrorCode) + ")";
   const std::string rule(kRuleWidth, '-');
-  const int lines = 1 + static_cast<int>(std::count(ErrorText.begin(), ErrorText.end(), '\n'));
+  // The text follows the console's rules up to the name it ends in, if any;
+  // the name is shown as it is.
+  const std::size_t nameStart = ErrorText == namedText_ ? nameStart_ : ErrorText.size();
+  const std::string_view ownText = std::string_view(ErrorText).substr(0, nameStart);
+  const std::string_view name = std::string_view(ErrorText).substr(nameStart);
+  const int lines = 1 + static_cast<int>(std::count(ownText.begin(), ownText.end(), '\n'));
 
   // The bell and a line end, wherever the cursor stands.
   console_.WriteLine("\a");
@@ -72,12 +85,12 @@ void ErrorReporter::ShowErrorAndHalt() {
     std::vector<std::string> reportLines{"", "Program halted.", errorLine};
     std::size_t start = 0;
     while (true) {
-      const std::size_t feed = ErrorText.find('\n', start);
-      reportLines.push_back(TeletypeLine(std::string_view(ErrorText).substr(
-          start, feed == std::string::npos ? std::string::npos : feed - start)));
+      const std::size_t feed = ownText.find('\n', start);
+      reportLines.push_back(TeletypeLine(ownText.substr(start, feed == std::string::npos ? std::string::npos : feed - start)));
       if (feed == std::string::npos) break;
       start = feed + 1;
     }
+    reportLines.back() += name;
     reportLines.push_back(rule);
     observer->HaltReportBegins(reportLines);
   }
@@ -93,7 +106,9 @@ void ErrorReporter::ShowErrorAndHalt() {
   console_.WriteLine();
   console_.WriteLine("Program halted.");
   console_.WriteLine(errorLine);
-  console_.WriteLine(ErrorText);
+  console_.Write(ownText);
+  console_.WriteGlyphs(name);
+  console_.WriteLine();
   console_.Write(rule);
 
   // Back to the whole screen, the cursor under the box, so that whatever

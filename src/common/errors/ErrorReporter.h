@@ -20,12 +20,20 @@ class ErrorReporter {
   // Stores the pair (the text cut to 255 characters); with a code other than
   // 0 shows the halt report and ends the program (throws ProgramEnd).
   void ReportError(std::uint16_t code, std::string_view text);
+  // The same for a text that ends in a file name or mask ("Error erasing "
+  // and the name): every character of `name` is shown as its glyph, never
+  // obeyed as a bell, carriage return or line feed.
+  void ReportError(std::uint16_t code, std::string_view text, std::string_view name);
   // Shows the halt report for ErrorCode and ErrorText and ends the program;
   // does nothing when ErrorCode is 0.
   void ShowErrorAndHalt();
 
  private:
   Console& console_;
+  // Where the name begins in ErrorText, for the text it was reported with
+  // (ErrorText may be assigned anew before the report is shown).
+  std::string namedText_;
+  std::size_t nameStart_ = 0;
 };
 
 }  // namespace vorlix

@@ -28,9 +28,13 @@ void Console::RestoreWindow(const WindowRect& window) {
   window_ = window;
 }
 
-void Console::NewLine() {
-  screen_.EndLine();
+void Console::NewLine(bool wrapped) {
   const int row = screen_.CursorRow();
+  if (wrapped) {
+    screen_.WrapLine(row >= window_.bottom ? window_.bottom : row + 1);
+  } else {
+    screen_.EndLine();
+  }
   if (row >= window_.bottom) {
     screen_.ScrollUp(window_.left, window_.top, window_.right, window_.bottom, Cell{' ', attr_});
     screen_.SetCursor(window_.bottom, screen_.CursorCol());
@@ -48,14 +52,18 @@ void Console::Put(std::uint8_t ch) {
       if (screen_.CursorCol() > window_.left) screen_.SetCursor(screen_.CursorRow(), screen_.CursorCol() - 1);
       return;
     case 10:
-      NewLine();
+      NewLine(false);
       return;
     case 13:
       screen_.SetCursor(screen_.CursorRow(), window_.left);
       return;
     default:
-      break;
+      PutGlyph(ch);
+      return;
   }
+}
+
+void Console::PutGlyph(std::uint8_t ch) {
   int row = screen_.CursorRow();
   int col = screen_.CursorCol();
   // A cursor left outside the window by a caller is brought back into it.
@@ -65,7 +73,7 @@ void Console::Put(std::uint8_t ch) {
   screen_.Put(row, col, Cell{ch, attr_});
   if (col >= window_.right) {
     screen_.SetCursor(row, window_.left);
-    NewLine();
+    NewLine(true);
   } else {
     screen_.SetCursor(row, col + 1);
   }
@@ -73,6 +81,10 @@ void Console::Put(std::uint8_t ch) {
 
 void Console::Write(std::string_view text) {
   for (char c : text) Put(static_cast<std::uint8_t>(c));
+}
+
+void Console::WriteGlyphs(std::string_view text) {
+  for (char c : text) PutGlyph(static_cast<std::uint8_t>(c));
 }
 
 void Console::WriteLine(std::string_view text) {

@@ -1,8 +1,10 @@
 // Console: the text output of a teletype-like console on the screen model.
 // It keeps a window (absolute, inclusive) and the attribute of its output;
-// text is written at the cursor, 7 rings the bell, 13 returns to the
-// window's first column, 10 starts a new line, writing past the window's
-// right edge wraps, and a new line below the window's bottom scrolls it.
+// text is written at the cursor, 7 rings the bell, 8 steps back, 13 returns
+// to the window's first column, 10 starts a new line, writing past the
+// window's right edge wraps, and a new line below the window's bottom
+// scrolls it. Outside input (a file name, a typed mask) is written with
+// WriteGlyphs, which shows every character and obeys none.
 // Cursor positions given to and read from the console are window-relative.
 #pragma once
 
@@ -49,6 +51,10 @@ class Console {
   // marked for the front-end, which may send it elsewhere (a stream
   // front-end writes it to the error output).
   void WriteNotice(std::string_view line);
+  // Writes every character as its glyph, control codes included: a file
+  // name or mask never rings, steps back, returns or starts a line. It still
+  // wraps at the window's edge.
+  void WriteGlyphs(std::string_view text);
   // Blanks the window in the console's attribute; the cursor goes to its top-left.
   void ClearWindow();
 
@@ -58,8 +64,10 @@ class Console {
   int CursorRow() const;
 
  private:
-  void NewLine();
+  // A line feed, or (wrapped) the line running past the window's edge.
+  void NewLine(bool wrapped);
   void Put(std::uint8_t ch);
+  void PutGlyph(std::uint8_t ch);
 
   TextScreen& screen_;
   WindowRect window_;

@@ -1,6 +1,9 @@
-// FilePattern: mask splitting and the name pattern. The matcher keeps the
-// position after the last "*" and retries from one character further on a
-// mismatch, so it never backtracks more than linearly per star.
+// FilePattern: mask splitting and the name pattern. Pattern and name are
+// read as characters alike (a whole UTF-8 sequence, or one byte that is
+// none), so that the matcher only ever stands between characters; it keeps
+// the position after the last "*" and retries from one character further on
+// a mismatch, which is then exact and never backtracks more than linearly
+// per star.
 #include "common/platform/FilePattern.h"
 
 #include <cstddef>
@@ -30,6 +33,16 @@ std::size_t CharLength(std::string_view text, std::size_t at) {
   return length;
 }
 
+// Whether the characters at pattern[p] and name[n] are the same, letters in
+// either case.
+bool SameChar(std::string_view pattern, std::size_t p, std::string_view name, std::size_t n) {
+  const std::size_t length = CharLength(pattern, p);
+  if (CharLength(name, n) != length) return false;
+  for (std::size_t i = 0; i < length; ++i)
+    if (FoldCase(pattern[p + i]) != FoldCase(name[n + i])) return false;
+  return true;
+}
+
 }  // namespace
 
 MaskParts SplitMask(std::string_view mask) {
@@ -54,9 +67,9 @@ bool NameMatches(std::string_view pattern, std::string_view name) {
     } else if (p < pattern.size() && pattern[p] == '?') {
       ++p;
       n += CharLength(name, n);
-    } else if (p < pattern.size() && FoldCase(pattern[p]) == FoldCase(name[n])) {
-      ++p;
-      ++n;
+    } else if (p < pattern.size() && SameChar(pattern, p, name, n)) {
+      p += CharLength(pattern, p);
+      n += CharLength(name, n);
     } else if (starPattern != kNoStar) {
       // Let the last "*" take one more character and try again after it.
       starName += CharLength(name, starName);

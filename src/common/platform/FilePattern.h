@@ -4,7 +4,8 @@
 // A mask is an optional directory part and a pattern, its last component
 // ("/" separates). In a pattern "*" matches any run of characters, "?"
 // exactly one character (one UTF-8 sequence, or one byte where the bytes are
-// not UTF-8), and letters match either case (ASCII folding; names are bytes).
+// not UTF-8), every other character the same character, and letters match
+// either case (ASCII folding; names are bytes).
 // The whole pattern "*.*" matches every name, names without a dot included.
 // Names that begin with "." are hidden and never listed.
 #pragma once

@@ -20,8 +20,11 @@ class ScreenObserver {
   virtual void RegionScrolled(int /*left*/, int /*top*/, int /*right*/, int /*bottom*/) {}
   // The cursor moved; the model already holds the new place.
   virtual void CursorMoved(int /*oldRow*/, int /*oldCol*/) {}
-  // The console ended a line (a line feed, or a wrap at the window's edge).
+  // The console ended a line (a line feed).
   virtual void LineEnded() {}
+  // The console's line ran past the window's right edge and goes on at the
+  // start of `nextRow` (the row it is on after any scroll).
+  virtual void LineWrapped(int /*nextRow*/) {}
   virtual void CursorShapeChanged() {}
   virtual void BellRung() {}
   // The halt report is about to be drawn; `lines` are its lines as text

@@ -108,4 +108,8 @@ void TextScreen::EndLine() {
   if (observer_) observer_->LineEnded();
 }
 
+void TextScreen::WrapLine(int nextRow) {
+  if (observer_) observer_->LineWrapped(nextRow);
+}
+
 }  // namespace vorlix

@@ -62,6 +62,7 @@ class TextScreen {
 
   void RingBell();
   void EndLine();
+  void WrapLine(int nextRow);
 
  private:
   int Index(int row, int col) const { return (row - 1) * Columns + (col - 1); }

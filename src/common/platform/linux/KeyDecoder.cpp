@@ -6,11 +6,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "common/text/Cp437.h"
 
 namespace vorlix {
 namespace {
+
+// How many bytes go to libtermkey at a time (its buffer holds 256).
+constexpr std::size_t kPushPiece = 64;
 
 constexpr int kFlags = TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_NOSTART | TERMKEY_FLAG_CONVERTKP;
 
@@ -35,29 +40,43 @@ bool PlausibleTermName(const std::string& name) {
 
 struct HookState {
   bool entrySeen = false;
+  std::vector<std::string> loaded;  // the key strings handed on, in order
 };
 
 // Called for every terminfo string that libtermkey reads. It records whether
-// the entry gave any key at all (an unknown type gives none), and hides two
-// kinds of key:
+// the entry gave any key at all (an unknown type gives none), and hides
+// these keys:
 // - F13 and above: xterm's terminfo names the shifted and controlled
 //   function keys that way; without them those sequences decode as
 //   Shift-F1, Ctrl-F1 and so on;
 // - keys that are a single control byte (the linux console calls Ctrl-Z
 //   "suspend", vt100 calls 0x08 Backspace): the control codes then decode
-//   the same on every terminal type.
+//   the same on every terminal type;
+// - keys with bytes above 127: such a key could end inside what the escape
+//   filter reads as a UTF-8 character, and the two would no longer agree on
+//   where the next key begins;
+// - a key whose string begins with one loaded before it, or is the
+//   beginning of one: libtermkey aborts on the first kind (some entries,
+//   such as att4426 and hp2392, have them) and drops the second.
 const char* TerminfoHook(const char* name, const char* value, void* data) {
   auto* state = static_cast<HookState*>(data);
   if (value == nullptr) return nullptr;
   state->entrySeen = true;
-  const auto first = static_cast<unsigned char>(value[0]);
-  if ((first < 0x20 || first == 0x7f) && first != 0 && value[1] == '\0') return nullptr;
+  const std::string_view text(value);
+  if (text.empty()) return value;
+  const auto first = static_cast<unsigned char>(text[0]);
+  if ((first < 0x20 || first == 0x7f) && text.size() == 1) return nullptr;
   if (name != nullptr && std::strncmp(name, "key_f", 5) == 0) {
     const char* digits = name + 5;
     if (*digits != '\0' && std::all_of(digits, digits + std::strlen(digits), [](char c) { return c >= '0' && c <= '9'; }) &&
         std::atoi(digits) >= 13)
       return nullptr;
   }
+  if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    return nullptr;
+  for (const std::string& earlier : state->loaded)
+    if (earlier.starts_with(text) || text.starts_with(earlier)) return nullptr;
+  state->loaded.emplace_back(text);
   return value;
 }
 
@@ -164,21 +183,35 @@ std::optional<KeyPress> SymbolKey(TermKeySym sym, int mods) {
   }
 }
 
+// An enumeration field that libtermkey filled in, read as the number it
+// holds: a value outside the enumeration (which only a sequence decoded
+// wrongly could leave) then gives no key rather than undefined behaviour.
+template <typename Enum>
+int RawValue(const Enum& field) {
+  static_assert(sizeof(Enum) == sizeof(int));
+  int value = 0;
+  std::memcpy(&value, &field, sizeof value);
+  return value;
+}
+
 // Appends the key (none, one, or for a doubled Esc two) that a decoded key gives.
 void Translate(const TermKeyKey& key, KeyDecoder::Input input, std::deque<KeyPress>& keys) {
   std::optional<KeyPress> press;
-  switch (key.type) {
+  switch (RawValue(key.type)) {
     case TERMKEY_TYPE_UNICODE:
       press = UnicodeKey(key.code.codepoint, key.modifiers, input);
       break;
     case TERMKEY_TYPE_FUNCTION:
       press = FunctionKey(key.code.number, key.modifiers);
       break;
-    case TERMKEY_TYPE_KEYSYM:
+    case TERMKEY_TYPE_KEYSYM: {
+      const int sym = RawValue(key.code.sym);
+      if (sym <= TERMKEY_SYM_UNKNOWN || sym >= TERMKEY_N_SYMS) break;
       // Esc pressed twice within the wait time arrives as Alt-Esc.
-      if (key.code.sym == TERMKEY_SYM_ESCAPE && key.modifiers == TERMKEY_KEYMOD_ALT) keys.push_back(Char(27));
-      press = SymbolKey(key.code.sym, key.modifiers);
+      if (sym == TERMKEY_SYM_ESCAPE && key.modifiers == TERMKEY_KEYMOD_ALT) keys.push_back(Char(27));
+      press = SymbolKey(static_cast<TermKeySym>(sym), key.modifiers);
       break;
+    }
     default:
       // Mouse reports, cursor position answers, mode reports, strings and
       // unknown sequences are no keys.
@@ -219,18 +252,42 @@ bool KeyDecoder::Open(const std::string& term, bool requireEntry) {
 }
 
 void KeyDecoder::Push(std::string_view bytes) {
+  if (!tk_) {
+    DecodeWithoutLibrary(bytes);
+    return;
+  }
+  EscapeFilter::Output passed;
+  filter_.Pass(bytes, passed);
+  Feed(passed);
+}
+
+void KeyDecoder::Feed(const EscapeFilter::Output& passed) {
+  const std::string_view bytes(passed.bytes);
+  std::size_t from = 0;
+  for (std::size_t at : passed.forceAfter) {
+    FeedBytes(bytes.substr(from, at - from));
+    ForceLibrary();
+    from = at;
+  }
+  FeedBytes(bytes.substr(from));
+}
+
+void KeyDecoder::FeedBytes(std::string_view bytes) {
   while (!bytes.empty()) {
-    if (!tk_) {
-      DecodeWithoutLibrary(bytes);
-      return;
-    }
-    std::size_t taken = termkey_push_bytes(tk_.get(), bytes.data(), bytes.size());
-    if (taken > bytes.size()) taken = 0;  // an error: treat as a full buffer
+    // A little at a time, each taken in full before the next: libtermkey's
+    // read position then stays in the lower half of its buffer, where the
+    // buffer is never slid under a run of Esc being read.
+    const std::string_view piece = bytes.substr(0, kPushPiece);
+    std::size_t taken = termkey_push_bytes(tk_.get(), piece.data(), piece.size());
+    if (taken > piece.size()) taken = 0;  // an error: treat as a full buffer
     bytes.remove_prefix(taken);
     Drain();
-    // The buffer is full of one sequence that has not ended (an endless
-    // string sequence from a pipe): take it as it stands and go on.
-    if (taken == 0) Force();
+    // The buffer is full of keys that wait for more: take them as they
+    // stand and go on.
+    if (taken == 0) {
+      ForceLibrary();
+      filter_.DecoderEmptied();
+    }
   }
 }
 
@@ -256,6 +313,15 @@ void KeyDecoder::Drain() {
 void KeyDecoder::Force() {
   holding_ = false;
   if (!tk_) return;
+  EscapeFilter::Output released;
+  filter_.Release(released);
+  Feed(released);
+  ForceLibrary();
+  filter_.DecoderEmptied();
+}
+
+void KeyDecoder::ForceLibrary() {
+  holding_ = false;
   TermKeyKey key;
   while (termkey_getkey_force(tk_.get(), &key) == TERMKEY_RES_KEY) Translate(key, input_, keys_);
 }

@@ -1,8 +1,9 @@
 // KeyDecoder: turns the bytes that arrive on standard input into the keys of
 // the program (KeyPress: a code page 437 character, or 0 and a scan code).
 // The escape sequences are decoded by libtermkey with the terminfo entry of
-// the terminal type; the decoder does no I/O, so any byte sequence can be fed
-// to it and its keys read back.
+// the terminal type, behind an EscapeFilter that keeps away the sequences
+// libtermkey mishandles; the decoder does no I/O, so any byte sequence can be
+// fed to it and its keys read back.
 //
 // Bytes go in with Push(); complete keys queue up and come out with Take().
 // An incomplete sequence (a lone Esc, the start of a sequence) is held until
@@ -18,6 +19,7 @@
 #include <string_view>
 
 #include "common/platform/KeySource.h"
+#include "common/platform/linux/EscapeFilter.h"
 
 struct TermKey;
 
@@ -44,7 +46,7 @@ class KeyDecoder {
   // The next complete key; only when HasKey().
   KeyPress Take();
   // True while bytes are held that may still grow into a longer sequence.
-  bool Holding() const { return holding_; }
+  bool Holding() const { return holding_ || filter_.Holding(); }
   // Decodes what is held as it stands: a lone Esc becomes Esc.
   void Force();
   // How long to wait for more bytes before forcing (libtermkey's 50 ms).
@@ -59,10 +61,16 @@ class KeyDecoder {
   };
 
   bool Open(const std::string& term, bool requireEntry);
+  // Gives filtered bytes to libtermkey and takes the keys it completes.
+  void Feed(const EscapeFilter::Output& passed);
+  void FeedBytes(std::string_view bytes);
   void Drain();
+  // Has libtermkey decode what it holds as it stands.
+  void ForceLibrary();
   void DecodeWithoutLibrary(std::string_view bytes);
 
   std::unique_ptr<TermKey, TermKeyDeleter> tk_;
+  EscapeFilter filter_;
   Input input_;
   std::string termType_;
   std::deque<KeyPress> keys_;

@@ -54,6 +54,11 @@ struct Listed {
   std::int64_t size = 0;
   std::int64_t modifiedSec = 0;
   std::int64_t modifiedNsec = 0;
+  // The status change time, which no one can set: a file put in the place
+  // of the judged one, even under its inode number (freed and taken again)
+  // with its size and modification time copied, has another.
+  std::int64_t changedSec = 0;
+  std::int64_t changedNsec = 0;
 };
 
 bool ByName(const Listed& a, const Listed& b) { return a.name < b.name; }
@@ -62,7 +67,9 @@ bool Unchanged(const struct stat& info, const Listed& seen) {
   return S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_dev) == seen.device &&
          static_cast<std::uint64_t>(info.st_ino) == seen.inode && static_cast<std::int64_t>(info.st_size) == seen.size &&
          static_cast<std::int64_t>(info.st_mtim.tv_sec) == seen.modifiedSec &&
-         static_cast<std::int64_t>(info.st_mtim.tv_nsec) == seen.modifiedNsec;
+         static_cast<std::int64_t>(info.st_mtim.tv_nsec) == seen.modifiedNsec &&
+         static_cast<std::int64_t>(info.st_ctim.tv_sec) == seen.changedSec &&
+         static_cast<std::int64_t>(info.st_ctim.tv_nsec) == seen.changedNsec;
 }
 
 // The names of an open directory that the pattern selects, sorted, at most
@@ -132,6 +139,8 @@ class LinuxDirectorySearch : public DirectorySearch {
       listed.size = static_cast<std::int64_t>(info.st_size);
       listed.modifiedSec = static_cast<std::int64_t>(info.st_mtim.tv_sec);
       listed.modifiedNsec = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+      listed.changedSec = static_cast<std::int64_t>(info.st_ctim.tv_sec);
+      listed.changedNsec = static_cast<std::int64_t>(info.st_ctim.tv_nsec);
       entry = FoundFile{};
       entry.name = listed.name;
       entry.size = static_cast<std::uint64_t>(info.st_size);
@@ -163,11 +172,12 @@ class LinuxDirectorySearch : public DirectorySearch {
     struct stat info {};
     if (::fstatat(directory_.Get(), entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
       return DeletionErrorCode(errno);
-    // Replaced, or written to, since it was judged: counts as gone.
-    if (!Unchanged(info, *listed)) return kFileNotFound;
-    // The read-only mark. The kernel would let root delete such a file, so
-    // the check is made here and never left to it.
+    // The read-only mark, on whatever stands there now. The kernel would let
+    // root delete such a file, so the check is made here and never left to it.
     if ((info.st_mode & S_IWUSR) == 0) return kAccessDenied;
+    // Replaced, written to, or otherwise changed since it was judged: counts
+    // as gone.
+    if (!Unchanged(info, *listed)) return kFileNotFound;
     if (::unlinkat(directory_.Get(), entry.name.c_str(), 0) != 0) return DeletionErrorCode(errno);
     return 0;
   }

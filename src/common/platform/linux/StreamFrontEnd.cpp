@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 
 #include "common/text/Cp437.h"
@@ -27,24 +28,42 @@ bool IsBlank(std::uint8_t ch) { return ch == ' ' || ch == 0; }
 
 }  // namespace
 
-StreamFrontEnd::StreamFrontEnd(int outputFd, int errorFd) : outFd_(outputFd), errFd_(errorFd) {
-  line_.fill(' ');
-}
+StreamFrontEnd::StreamFrontEnd(int outputFd, int errorFd) : outFd_(outputFd), errFd_(errorFd) { ResetLine(); }
 
 StreamFrontEnd::~StreamFrontEnd() { Flush(); }
 
 void StreamFrontEnd::Attach(TextScreen& screen) {
   screen_ = &screen;
   screen.SetObserver(this);
+  ResetLine();
 }
 
-std::string StreamFrontEnd::CurrentLine() const {
-  const auto end = std::find_if_not(line_.rbegin(), line_.rend(), IsBlank).base();
+void StreamFrontEnd::ResetLine() {
+  line_.assign(TextScreen::Columns, ' ');
+  lastRow_ = screen_ != nullptr ? screen_->CursorRow() : 1;
+}
+
+int StreamFrontEnd::LineRowIndex(int row) const {
+  const int rows = static_cast<int>(line_.size()) / TextScreen::Columns;
+  const int index = rows - 1 - (lastRow_ - row);
+  return index >= 0 && index < rows ? index : -1;
+}
+
+void StreamFrontEnd::AnchorEmptyLine() {
+  if (screen_ != nullptr && line_.size() == TextScreen::Columns && !LineHoldsAnything())
+    lastRow_ = screen_->CursorRow();
+}
+
+std::string StreamFrontEnd::LineText(std::size_t cells) const {
+  cells = std::min(cells, line_.size());
+  while (cells > 0 && IsBlank(line_[cells - 1])) --cells;
   std::string text;
   const auto& glyphs = Glyphs();
-  for (auto it = line_.begin(); it != end; ++it) text += glyphs[*it];
+  for (std::size_t i = 0; i < cells; ++i) text += glyphs[line_[i]];
   return text;
 }
+
+std::string StreamFrontEnd::CurrentLine() const { return LineText(line_.size()); }
 
 bool StreamFrontEnd::LineHoldsAnything() const { return !std::all_of(line_.begin(), line_.end(), IsBlank); }
 
@@ -62,7 +81,7 @@ void StreamFrontEnd::WriteLine() {
   }
   out_ += '\n';
   shown_.clear();
-  line_.fill(' ');
+  ResetLine();
   if (out_.size() >= BufferLimit) Flush();
 }
 
@@ -70,12 +89,12 @@ void StreamFrontEnd::ShowPrompt() {
   if (inHaltReport_ || screen_ == nullptr) return;
   // The line up to the cursor: a question waiting for its answer is seen
   // before the answer is typed. The rest of the line follows at its end.
-  const auto& glyphs = Glyphs();
-  std::string prefix;
-  const int upTo = std::clamp(screen_->CursorCol() - 1, 0, TextScreen::Columns);
-  int end = upTo;
-  while (end > 0 && IsBlank(line_[static_cast<std::size_t>(end - 1)])) --end;  // trailing blanks wait
-  for (int c = 0; c < end; ++c) prefix += glyphs[line_[static_cast<std::size_t>(c)]];
+  AnchorEmptyLine();
+  const int index = LineRowIndex(screen_->CursorRow());
+  if (index < 0) return;
+  const std::size_t upTo = static_cast<std::size_t>(index) * TextScreen::Columns +
+                           static_cast<std::size_t>(std::clamp(screen_->CursorCol() - 1, 0, TextScreen::Columns));
+  std::string prefix = LineText(upTo);  // trailing blanks wait
   if (!LineHoldsAnything() || prefix.size() <= shown_.size() || prefix.compare(0, shown_.size(), shown_) != 0)
     return;
   out_.append(prefix, shown_.size());
@@ -84,27 +103,32 @@ void StreamFrontEnd::ShowPrompt() {
 
 void StreamFrontEnd::CellsChanged(int row, int col, int count) {
   if (inHaltReport_ || screen_ == nullptr || count <= 0) return;
-  // The run may continue past column 80 onto the next rows; only the part
-  // on the cursor's row is shown.
+  AnchorEmptyLine();
+  // The run may continue past column 80 onto the next rows; only the parts
+  // on the line's rows are shown.
   constexpr int width = TextScreen::Columns;
-  const int cursorRow = screen_->CursorRow();
   const long start = static_cast<long>(row - 1) * width + (col - 1);
   const long end = start + count;
-  const long rowStart = static_cast<long>(cursorRow - 1) * width;
-  const long from = std::max(start, rowStart);
-  const long to = std::min(end, rowStart + width);
-  for (long index = from; index < to; ++index) {
-    const int c = static_cast<int>(index - rowStart) + 1;
-    line_[static_cast<std::size_t>(c - 1)] = screen_->At(cursorRow, c).ch;
+  for (long index = start; index < end; ++index) {
+    const int r = static_cast<int>(index / width) + 1;
+    const int c = static_cast<int>(index % width) + 1;
+    const int lineRow = LineRowIndex(r);
+    if (lineRow < 0) {
+      if (r > lastRow_) break;
+      index = static_cast<long>(r) * width - 1;  // on to the next row
+      continue;
+    }
+    line_[static_cast<std::size_t>(lineRow) * width + static_cast<std::size_t>(c - 1)] = screen_->At(r, c).ch;
   }
 }
 
-void StreamFrontEnd::CursorMoved(int oldRow, int /*oldCol*/) {
+void StreamFrontEnd::CursorMoved(int /*oldRow*/, int /*oldCol*/) {
   if (inHaltReport_ || screen_ == nullptr) return;
+  AnchorEmptyLine();
+  if (LineRowIndex(screen_->CursorRow()) >= 0) return;
   // A teletype cannot go back to another line: the one it was on is done.
-  if (screen_->CursorRow() == oldRow) return;
   if (LineHoldsAnything()) WriteLine();
-  line_.fill(' ');
+  ResetLine();
 }
 
 void StreamFrontEnd::LineEnded() {
@@ -112,10 +136,17 @@ void StreamFrontEnd::LineEnded() {
   WriteLine();
 }
 
+void StreamFrontEnd::LineWrapped(int nextRow) {
+  if (inHaltReport_) return;
+  // The line goes on: a row more, on the row where the console goes on.
+  line_.resize(line_.size() + TextScreen::Columns, ' ');
+  lastRow_ = nextRow;
+}
+
 void StreamFrontEnd::HaltReportBegins(const std::vector<std::string>& lines) {
   // What the program wrote before the report comes before it.
   if (LineHoldsAnything()) WriteLine();
-  line_.fill(' ');
+  ResetLine();
   Flush();
   inHaltReport_ = true;
   std::string text;
@@ -136,7 +167,7 @@ void StreamFrontEnd::NoticeEnds() { HaltReportEnds(); }
 
 void StreamFrontEnd::Finish() {
   if (LineHoldsAnything()) WriteLine();
-  line_.fill(' ');
+  ResetLine();
   Flush();
 }
 

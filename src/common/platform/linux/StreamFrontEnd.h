@@ -3,12 +3,14 @@
 //
 // The console is a teletype. Characters go into the current line at their
 // columns; a carriage return goes back to column 1 and what follows
-// overwrites; a line feed (or a wrap at the window's edge) writes the line
-// out as UTF-8 without its trailing blanks, ending in "\n". Cell writes to
-// the cursor's row (the running count, the final report) change the current
-// line at their columns; cell writes to other rows are not shown. Placing the
-// cursor on another row writes the current line out first, if it holds
-// anything. Windows, clearing, scrolling and colours change nothing; there is
+// overwrites; a line feed writes the line out as UTF-8 without its trailing
+// blanks, ending in "\n". A line that wraps at the window's edge stays one
+// line: its rows are written one after the other, whole, so that a long
+// file name never breaks a question into lines. Cell writes to the rows of
+// the current line (the running count, the final report, an answer on the
+// row where its question began) change it at their columns; cell writes to
+// other rows are not shown. Placing the cursor on a row outside the current
+// line writes it out first, if it holds anything. Windows, clearing, scrolling and colours change nothing; there is
 // no bell and no pause. The halt report goes to the error output as its
 // lines, and so does a notice. What is pending at the end is written out.
 //
@@ -16,7 +18,6 @@
 // whenever the buffer passes BufferLimit.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -57,6 +58,7 @@ class StreamFrontEnd : public FrontEnd {
   void CellsChanged(int row, int col, int count) override;
   void CursorMoved(int oldRow, int oldCol) override;
   void LineEnded() override;
+  void LineWrapped(int nextRow) override;
   void HaltReportBegins(const std::vector<std::string>& lines) override;
   void HaltReportEnds() override;
   void NoticeBegins(const std::string& line) override;
@@ -65,6 +67,13 @@ class StreamFrontEnd : public FrontEnd {
 
  private:
   bool LineHoldsAnything() const;
+  // The index of a screen row among the current line's rows; -1 outside.
+  int LineRowIndex(int row) const;
+  // An empty line of one row stands on the cursor's row.
+  void AnchorEmptyLine();
+  void ResetLine();
+  // The glyphs of the first `cells` cells of the line, trailing blanks removed.
+  std::string LineText(std::size_t cells) const;
   void WriteLine();
   // Writes the current line up to the cursor, when a key is awaited.
   void ShowPrompt();
@@ -74,8 +83,10 @@ class StreamFrontEnd : public FrontEnd {
   int errFd_;
   TextScreen* screen_ = nullptr;
   // The characters of the current line, code page 437, blank where nothing
-  // was written.
-  std::array<std::uint8_t, TextScreen::Columns> line_{};
+  // was written: 80 for each of its rows.
+  std::vector<std::uint8_t> line_;
+  // The screen row of the line's last row.
+  int lastRow_ = 1;
   bool inHaltReport_ = false;
   std::string out_;
   // The start of the current line already written out (UTF-8).

@@ -1,0 +1,163 @@
+// Fuzz target: the key decoder, for each input kind (terminal, pipe) and a
+// few terminal types (unset, empty, unknown among them), in two ways:
+// - any bytes, split into reads of any length, with waits that run out in
+//   between: every key must be one the keyboard layer knows, and nothing may
+//   be held once the last wait has run out;
+// - a random run of known keys and malformed sequences, split the same way:
+//   the keys that come out must be exactly the keys that went in.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/platform/linux/KeyDecoder.h"
+
+namespace {
+
+using vorlix::KeyDecoder;
+using vorlix::KeyPress;
+
+void Fail(const char* what) {
+  std::fprintf(stderr, "key decoder: %s\n", what);
+  std::abort();
+}
+
+// The extended keys of the keyboard layer (0 and the scan code).
+const std::set<int>& ScanCodes() {
+  static const std::set<int> codes = [] {
+    std::set<int> s = {15, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 115, 116, 117, 118, 119, 132, 133, 134};
+    for (int c = 59; c <= 68; ++c) s.insert(c);    // F1-F10
+    for (int c = 84; c <= 113; ++c) s.insert(c);   // Shift, Ctrl, Alt with F1-F10
+    for (int c = 16; c <= 25; ++c) s.insert(c);    // Alt-Q..Alt-P
+    for (int c = 30; c <= 38; ++c) s.insert(c);    // Alt-A..Alt-L
+    for (int c = 44; c <= 50; ++c) s.insert(c);    // Alt-Z..Alt-M
+    return s;
+  }();
+  return codes;
+}
+
+bool Known(KeyPress key, KeyDecoder::Input input) {
+  if (key.ch != 0) return key.scan == 0 && (key.ch != 10 || input == KeyDecoder::Input::Terminal);
+  return ScanCodes().count(key.scan) == 1;
+}
+
+void TakeAll(KeyDecoder& decoder, std::vector<KeyPress>& keys) {
+  while (decoder.HasKey()) keys.push_back(decoder.Take());
+}
+
+struct Token {
+  std::string bytes;
+  std::vector<KeyPress> keys;  // as from a terminal; a line feed is no key from a pipe
+};
+
+KeyPress Ch(int c) { return KeyPress{static_cast<std::uint8_t>(c), 0}; }
+KeyPress Ext(int s) { return KeyPress{0, static_cast<std::uint8_t>(s)}; }
+
+// Keys that decode the same for every terminal type used here.
+const std::vector<Token>& Tokens() {
+  static const std::vector<Token> tokens = {
+      {"\r", {Ch(13)}},           {"\t", {Ch(9)}},           {"\x7f", {Ch(8)}},         {"\x08", {Ch(8)}},
+      {"\n", {Ch(10)}},           {"\x01", {Ch(1)}},         {"\x11", {Ch(17)}},        {"\x1a", {Ch(26)}},
+      {"\x1bq", {Ext(16)}},       {"\x1bm", {Ext(50)}},      {"\xc3\xa4", {Ch(132)}},   {"\xe2\x95\x90", {Ch(205)}},
+      {"\xe2\x82\xac", {}},       {"\x1b[Z", {Ext(15)}},     {"\x1b[A", {Ext(72)}},     {"\x1bOB", {Ext(80)}},
+      {"\x1b[1;5D", {Ext(115)}},  {"\x1b[1;5F", {Ext(117)}}, {"\x1b[5;5~", {Ext(132)}}, {"\x1b[3~", {Ext(83)}},
+      {"\x1bOP", {Ext(59)}},      {"\x1b[21~", {Ext(68)}},   {"\x1b[24~", {Ext(134)}},  {"\x1b[1;2P", {Ext(84)}},
+      {"\x1b[15;5~", {Ext(98)}},  {"\x1b[1;3S", {Ext(107)}}, {"\x9b" "A", {Ext(72)}},   {"\x1b[M !!", {}},
+      {"\x1b[?5;1R", {}},         {"\x1b]0;t\x07", {}},      {"\x1bP1$r\x1b\\", {}},    {"\x1b\x1b[\"Z", {}},
+  };
+  return tokens;
+}
+
+// A CSI sequence with a private marker or an intermediate byte: never a key.
+std::string MalformedCsi(FuzzedDataProvider& data) {
+  std::string s = data.ConsumeBool() ? "\x1b[" : "\x9b";
+  const bool marker = data.ConsumeBool();
+  if (marker) s += static_cast<char>(data.ConsumeIntegralInRange<int>('<', '?'));
+  const int n = data.ConsumeIntegralInRange<int>(0, 6);
+  for (int i = 0; i < n; ++i) s += static_cast<char>(data.ConsumeIntegralInRange<int>(0x30, 0x3B));
+  if (!marker || data.ConsumeBool()) s += static_cast<char>(data.ConsumeIntegralInRange<int>(0x20, 0x2F));
+  s += static_cast<char>(data.ConsumeIntegralInRange<int>(0x40, 0x7E));
+  return s;
+}
+
+std::optional<std::string> TermOf(int choice) {
+  switch (choice) {
+    case 0: return std::nullopt;
+    case 1: return std::string();
+    case 2: return std::string("xterm");
+    case 3: return std::string("linux");
+    case 4: return std::string("vt100");
+    default: return std::string("no-such-terminal");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  FuzzedDataProvider data(bytes, size);
+  const bool modelled = data.ConsumeBool();
+  const auto input = data.ConsumeBool() ? KeyDecoder::Input::Terminal : KeyDecoder::Input::Pipe;
+  KeyDecoder decoder(TermOf(data.ConsumeIntegralInRange<int>(0, 5)), input);
+  std::vector<KeyPress> keys;
+
+  if (!modelled) {
+    while (data.remaining_bytes() > 0) {
+      const std::string chunk = data.ConsumeBytesAsString(data.ConsumeIntegralInRange<std::size_t>(0, 300));
+      decoder.Push(chunk);
+      if (data.ConsumeBool()) decoder.Force();  // the wait ran out
+      TakeAll(decoder, keys);
+    }
+    decoder.Force();
+    TakeAll(decoder, keys);
+    if (decoder.Holding()) Fail("bytes held after the wait ran out");
+    for (KeyPress key : keys)
+      if (!Known(key, input)) Fail("a key the keyboard layer does not know");
+    decoder.Force();
+    if (decoder.HasKey()) Fail("a key appeared after everything was taken");
+    return 0;
+  }
+
+  // Known keys and malformed sequences, and the keys they must give.
+  std::string stream;
+  std::vector<std::size_t> boundaries;
+  std::vector<KeyPress> expected;
+  const int count = data.ConsumeIntegralInRange<int>(0, 40);
+  for (int i = 0; i < count && data.remaining_bytes() > 0; ++i) {
+    const int kind = data.ConsumeIntegralInRange<int>(0, 2);
+    if (kind == 0) {
+      const char c = static_cast<char>(data.ConsumeIntegralInRange<int>(0x20, 0x7E));
+      stream += c;
+      expected.push_back(Ch(static_cast<unsigned char>(c)));
+    } else if (kind == 1) {
+      const Token& t = Tokens()[data.ConsumeIntegralInRange<std::size_t>(0, Tokens().size() - 1)];
+      stream += t.bytes;
+      for (KeyPress k : t.keys)
+        if (k.ch != 10 || input == KeyDecoder::Input::Terminal) expected.push_back(k);
+    } else {
+      stream += MalformedCsi(data);
+    }
+    boundaries.push_back(stream.size());
+  }
+  std::size_t at = 0;
+  while (at < stream.size()) {
+    const std::size_t n = std::min(stream.size() - at, data.ConsumeIntegralInRange<std::size_t>(1, 16));
+    decoder.Push(std::string_view(stream).substr(at, n));
+    at += n;
+    // A wait that runs out between two keys changes nothing.
+    bool between = false;
+    for (std::size_t b : boundaries) between = between || b == at;
+    if (between && data.ConsumeBool()) decoder.Force();
+    TakeAll(decoder, keys);
+  }
+  decoder.Force();
+  TakeAll(decoder, keys);
+  if (decoder.Holding()) Fail("bytes held after the wait ran out");
+  if (keys.size() != expected.size()) Fail("not the keys that went in (count)");
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    if (keys[i].ch != expected[i].ch || keys[i].scan != expected[i].scan) Fail("not the keys that went in");
+  return 0;
+}
