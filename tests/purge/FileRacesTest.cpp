@@ -48,7 +48,7 @@ class Session {
  public:
   Session(const TempDir& work, const std::vector<std::string>& params, bool piped) : piped_(piped) {
     std::string command = "stty -g > " + Quoted(control_.PathOf("before")) + "; " + Quoted(VORLIX_BINARY);
-    for (const std::string& p : params) command += " " + Quoted(p);
+    for (const std::string& p : params) command.append(" ").append(Quoted(p));
     if (piped) {
       if (::mkfifo(control_.PathOf("keys").c_str(), 0600) != 0) throw std::runtime_error("mkfifo");
       command += " < " + Quoted(control_.PathOf("keys")) + " > " + Quoted(control_.PathOf("out"));
