@@ -1,6 +1,7 @@
 // vorlix: the entry point. Builds the Linux platform, runs the program and
 // returns its exit status after the exit steps and the terminal's restore.
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "common/platform/linux/LinuxSystem.h"
@@ -30,6 +31,12 @@ int main(int argc, char** argv) {
     if (parameters.size() != 3) system.ShowTopRows();
     status = runtime.Run([&] { program.Main(parameters); });
     system.Finish();
+    // Output that nobody could read is not a completed run: said on the
+    // error output, and a run that would have ended with 0 ends with 1.
+    if (const int error = system.frontEnd->OutputError(); error != 0) {
+      std::fprintf(stderr, "vorlix: cannot write to standard output: %s\n", std::strerror(error));
+      if (status == 0) status = 1;
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vorlix: %s\n", e.what());
     return 255;

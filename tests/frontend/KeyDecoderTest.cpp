@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
@@ -220,7 +221,9 @@ class CountingFrontEnd : public FrontEnd {
   void Tone() override {}
   bool Pauses() const override { return true; }
   void Restore() override {}
+  int OutputError() const override { return outputError; }
   int flushes = 0;
+  int outputError = 0;
 };
 
 class KeySourcePipe : public testing::Test {
@@ -269,14 +272,21 @@ TEST_F(KeySourcePipe, KeyWaitingDoesNotWaitAndDoesNotTakeTheKey) {
   EXPECT_FALSE(keys.AtEnd());
 }
 
-TEST_F(KeySourcePipe, TypeAheadComesFirstAndTheScreenIsFlushedBeforeAWait) {
+TEST_F(KeySourcePipe, TypeAheadComesFirstAndTheScreenIsFlushedBeforeEveryKey) {
   LinuxKeySource keys(ReadFd(), frontEnd_, std::nullopt, "ab");
   Send("c");
   CloseWriter();
   EXPECT_EQ(Show({keys.ReadKey(), keys.ReadKey()}), "97 98");
-  EXPECT_EQ(frontEnd_.flushes, 0) << "the keys were there: no wait";
+  EXPECT_EQ(frontEnd_.flushes, 2) << "what is asked is seen before the answer, even one typed ahead";
   EXPECT_EQ(Show({keys.ReadKey(), keys.ReadKey()}), "99 27");
-  EXPECT_GE(frontEnd_.flushes, 1);
+}
+
+TEST_F(KeySourcePipe, AfterTheOutputFailedEveryKeyIsEsc) {
+  LinuxKeySource keys(ReadFd(), frontEnd_, std::nullopt, "a");
+  Send("y");
+  frontEnd_.outputError = ENOSPC;
+  EXPECT_TRUE(keys.KeyWaiting());
+  EXPECT_EQ(Show({keys.ReadKey(), keys.ReadKey()}), "27 27") << "keys waiting are not answers";
 }
 
 TEST_F(KeySourcePipe, ALoneEscIsTakenAfterTheWaitWhileTheInputStaysOpen) {

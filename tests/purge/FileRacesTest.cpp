@@ -259,9 +259,11 @@ int RunWithOutput(const TempDir& dir, const std::vector<std::string>& params, co
   if (::pipe(in) != 0) return -1;
   const pid_t pid = ::fork();
   if (pid == 0) {
+    // /dev/null is opened before standard output is closed, so that it
+    // does not take its place.
+    const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(in[0], 0);
     if (outFd >= 0) ::dup2(outFd, 1); else ::close(1);
-    const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, 2);
     ::close(in[1]);
     if (::chdir(dir.Path().c_str()) != 0) ::_exit(126);
@@ -291,17 +293,21 @@ TEST(FileRacesOutput, AClosedPipeEndsTheRunBeforeTheAnswerIsTaken) {
   EXPECT_TRUE(dir.Exists("a.tmp")) << "the question was never seen";
 }
 
-TEST(FileRacesOutput, AFullOrClosedOutputDeletesOnlyWhatMatches) {
+TEST(FileRacesOutput, AFullOrClosedOutputDeletesNothing) {
+  // Neither the warning nor a question can be seen: the answer counts as
+  // Esc, nothing is deleted, and the run does not end as a completed one.
   for (const bool full : {true, false}) {
-    SCOPED_TRACE(full ? "/dev/full" : "closed");
-    TempDir dir;
-    dir.AddFile("a.tmp", 3, 100);
-    dir.AddFile("new.tmp", 3, 0);
-    dir.AddFile("keep.txt", 3, 100);
-    const int fd = full ? ::open("/dev/full", O_WRONLY) : -1;
-    EXPECT_EQ(RunWithOutput(dir, {"*.tmp", "30", "A"}, "y", fd), 0);
-    if (fd >= 0) ::close(fd);
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"keep.txt", "new.tmp"}));
+    for (const char* flag : {"A", "M"}) {
+      SCOPED_TRACE(std::string(full ? "/dev/full " : "closed ") + flag);
+      TempDir dir;
+      dir.AddFile("a.tmp", 3, 100);
+      dir.AddFile("new.tmp", 3, 0);
+      dir.AddFile("keep.txt", 3, 100);
+      const int fd = full ? ::open("/dev/full", O_WRONLY) : -1;
+      EXPECT_EQ(RunWithOutput(dir, {"*.tmp", "30", flag}, "yy", fd), 1);
+      if (fd >= 0) ::close(fd);
+      EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.tmp", "keep.txt", "new.tmp"}));
+    }
   }
 }
 

@@ -19,6 +19,10 @@ class FrontEnd : public ScreenObserver {
   virtual bool Pauses() const = 0;
   // Leaves the terminal as it was found; safe to call more than once.
   virtual void Restore() = 0;
+  // The system's error number of the first write of the program's output
+  // that failed (a full disk, a closed output), or 0: what the program
+  // writes from then on is seen by nobody.
+  virtual int OutputError() const { return 0; }
 };
 
 }  // namespace vorlix

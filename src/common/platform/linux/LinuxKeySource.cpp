@@ -22,14 +22,20 @@ LinuxKeySource::LinuxKeySource(int inputFd, FrontEnd& frontEnd, const std::optio
 }
 
 bool LinuxKeySource::KeyWaiting() {
-  if (decoder_.HasKey() || ended_) return true;
+  if (decoder_.HasKey() || ended_ || frontEnd_.OutputError() != 0) return true;
   ReadInput(0);
   if (!decoder_.HasKey()) ForceIfDue();
   return decoder_.HasKey() || ended_;
 }
 
 KeyPress LinuxKeySource::ReadKey() {
+  // What the program asks is sent before an answer is taken, even one typed
+  // ahead; an answer to a question that could not be shown is Esc, so that
+  // a run whose output fails (a full disk, a closed output) deletes nothing
+  // more.
+  frontEnd_.AwaitingKey();
   for (;;) {
+    if (frontEnd_.OutputError() != 0) return kEsc;
     if (decoder_.HasKey()) return decoder_.Take();
     if (ended_) return kEsc;
     if (decoder_.Holding()) {

@@ -178,11 +178,11 @@ void StreamFrontEnd::AwaitingKey() {
 
 void StreamFrontEnd::Flush() {
   if (out_.empty()) return;
-  WriteAll(outFd_, out_);
+  if (outError_ == 0) outError_ = WriteAll(outFd_, out_);
   out_.clear();
 }
 
-void StreamFrontEnd::WriteAll(int fd, std::string_view bytes) {
+int StreamFrontEnd::WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n > 0) {
@@ -196,8 +196,9 @@ void StreamFrontEnd::WriteAll(int fd, std::string_view bytes) {
       if (::poll(&p, 1, -1) >= 0 || errno == EINTR) continue;
     }
     // The output is gone (a closed pipe, a full disk): nothing can show it.
-    return;
+    return n < 0 ? errno : EIO;
   }
+  return 0;
 }
 
 }  // namespace vorlix

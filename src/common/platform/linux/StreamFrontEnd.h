@@ -53,6 +53,7 @@ class StreamFrontEnd : public FrontEnd {
   void Tone() override {}
   bool Pauses() const override { return false; }
   void Restore() override { Flush(); }
+  int OutputError() const override { return outError_; }
 
   // ScreenObserver
   void CellsChanged(int row, int col, int count) override;
@@ -77,7 +78,8 @@ class StreamFrontEnd : public FrontEnd {
   void WriteLine();
   // Writes the current line up to the cursor, when a key is awaited.
   void ShowPrompt();
-  static void WriteAll(int fd, std::string_view bytes);
+  // Writes all of `bytes`; 0, or the error number of the write that failed.
+  static int WriteAll(int fd, std::string_view bytes);
 
   int outFd_;
   int errFd_;
@@ -89,6 +91,8 @@ class StreamFrontEnd : public FrontEnd {
   int lastRow_ = 1;
   bool inHaltReport_ = false;
   std::string out_;
+  // The first failed write of the output; nothing more is tried after it.
+  int outError_ = 0;
   // The start of the current line already written out (UTF-8).
   std::string shown_;
 };
