@@ -156,6 +156,30 @@ TEST_F(HaltReport, AWrappedErrorLinePushesTheRuleOntoTheLastRowAndScrollsTheBox)
   ExpectEndState(7);
 }
 
+TEST_F(HaltReport, ALongFileNameGetsTheRowsItFills) {
+  // The box grows by the rows the name's line fills; nothing scrolls away.
+  for (const std::size_t nameLength : {66u, 67u, 146u, 241u}) {
+    SCOPED_TRACE(nameLength);
+    SetUp();
+    const std::string name(nameLength, 'n');
+    const std::string line = "Error erasing " + name;
+    try {
+      reporter.ReportError(5, "Error erasing ", name);
+      ADD_FAILURE() << "ReportError returned";
+    } catch (const ProgramEnd&) {
+    }
+    const int nameRows = static_cast<int>(line.size() / 80) + 1;
+    ExpectRow(1, "", kBox);
+    ExpectRow(2, "Program halted.", kBox);
+    ExpectRow(3, "Error #   5 (File access denied)", kBox);
+    for (int i = 0; i < nameRows; ++i) ExpectRow(4 + i, line.substr(80 * i, 80), kBox);
+    ExpectRow(4 + nameRows, kRule, kBox);
+    ExpectRow(5 + nameRows, "", kBox);
+    ExpectUntouchedFrom(6 + nameRows);
+    ExpectEndState(6 + nameRows);
+  }
+}
+
 TEST_F(HaltReport, BellAndLineEndGoToTheCurrentWindow) {
   console.SetWindow(1, 10, 80, 12);
   console.MoveCursor(5, 3);  // the window's last row: the line end scrolls it

@@ -8,9 +8,10 @@
 //   row lines + 4    80 minus signs
 //   row lines + 5    blank
 //
-// where `lines` is 1 + the number of line feeds in the text. Everything is
-// written through the console, so a line longer than 80 characters wraps
-// inside the box and may scroll it.
+// where `lines` is 1 + the number of line feeds in the text, and for a text
+// that ends in a file name, the further rows its last line fills. Everything
+// is written through the console, so any other line longer than 80
+// characters wraps inside the box and may scroll it.
 #include "common/errors/ErrorReporter.h"
 
 #include <algorithm>
@@ -75,7 +76,16 @@ void ErrorReporter::ShowErrorAndHalt() {
   const std::size_t nameStart = ErrorText == namedText_ ? nameStart_ : ErrorText.size();
   const std::string_view ownText = std::string_view(ErrorText).substr(0, nameStart);
   const std::string_view name = std::string_view(ErrorText).substr(nameStart);
-  const int lines = 1 + static_cast<int>(std::count(ownText.begin(), ownText.end(), '\n'));
+  // A file name has no length limit: the line that ends in it gets as many
+  // rows of the box as it fills (a full row wraps at once), so that a long
+  // name never scrolls the first rows of the report away.
+  int nameRows = 0;
+  if (!name.empty()) {
+    const std::size_t lastFeed = ownText.rfind('\n');
+    const std::size_t lastStart = lastFeed == std::string_view::npos ? 0 : lastFeed + 1;
+    nameRows = static_cast<int>((TeletypeLine(ownText.substr(lastStart)).size() + name.size()) / kRuleWidth);
+  }
+  const int lines = 1 + static_cast<int>(std::count(ownText.begin(), ownText.end(), '\n')) + nameRows;
 
   // The bell and a line end, wherever the cursor stands.
   console_.WriteLine("\a");
