@@ -20,9 +20,9 @@
 #include "common/platform/memory/MemoryPlatform.h"
 #include "common/text/TextHelpers.h"
 #include "dates/DateLibrary.h"
-#include "forms/FormEditorState.h"
 #include "screen/ScreenLibrary.h"
 #include "screen/gets/GetDefinitions.h"
+#include "screen/gets/GetState.h"
 #include "screen/pictures/TextRoutines.h"
 
 namespace {
@@ -46,7 +46,7 @@ struct Rig {
   TextSettings text;
   DateLibrary dates{clock, errors};
   CountrySettings country{env, dates.DateFormat, text};
-  FormEditorState form;
+  GetState form;
   GetDefinitions gets{lib, form, country, dates, text};
   ExitChain chain;
 };

@@ -253,7 +253,7 @@ FormEditor::Next FormEditor::Act(FieldEdit& f, std::uint8_t code) {
       if (f.extended) {
         // A function key: its routine, if one is installed.
         if (IsFunctionKey(code)) {
-          const auto& routine = form_.SGKeyProcs[static_cast<std::size_t>(code - FormEditorState::FirstKeyProcCode)];
+          const auto& routine = form_.SGKeyProcs[static_cast<std::size_t>(code - GetState::FirstKeyProcCode)];
           if (routine) return FunctionKey(f, routine);
         }
         break;
@@ -264,10 +264,10 @@ FormEditor::Next FormEditor::Act(FieldEdit& f, std::uint8_t code) {
   return Next::Continue;
 }
 
-FormEditor::Next FormEditor::FunctionKey(FieldEdit& f, const FormEditorState::UserProc& routine) {
+FormEditor::Next FormEditor::FunctionKey(FieldEdit& f, const GetState::UserProc& routine) {
   GetEntry& e = *f.e;
   // The routine is copied: it may change the key table while it runs.
-  const FormEditorState::UserProc run = routine;
+  const GetState::UserProc run = routine;
   CallUserProc(run);
   form_.SGCurrentGet = e.GetNo;
   if (form_.SGRedisplay) RedrawLevel();

@@ -5,7 +5,7 @@
 // moves the cursor within and between fields, edits the text by field type
 // and template, runs the checks and the VALID routine when the cursor leaves,
 // and stores the text back into the variable. How the form ended is left in
-// SGLastKey and SGExitCode (FormEditorState).
+// SGLastKey and SGExitCode (GetState).
 //
 // Routines attached to fields run one GET level deeper (at most 6 levels),
 // so they may define and read GETs of their own: ReadGets is re-entrant, and
@@ -21,10 +21,10 @@
 #include "common/keyboard/Keyboard.h"
 #include "common/text/TextHelpers.h"
 #include "dates/DateLibrary.h"
-#include "forms/FormEditorState.h"
 #include "screen/ScreenLibrary.h"
 #include "screen/gets/GetDefinitions.h"
 #include "screen/gets/GetEntry.h"
+#include "screen/gets/GetState.h"
 #include "screen/pictures/ValueFormat.h"
 
 namespace vorlix {
@@ -63,7 +63,7 @@ inline constexpr std::uint8_t LastFunctionKey = 113;  // Alt-F10
 
 class FormEditor {
  public:
-  FormEditor(ScreenLibrary& screen, GetDefinitions& gets, FormEditorState& form, Keyboard& keyboard,
+  FormEditor(ScreenLibrary& screen, GetDefinitions& gets, GetState& form, Keyboard& keyboard,
              CountrySettings& country, DateLibrary& dates, TextSettings& text);
   FormEditor(const FormEditor&) = delete;
   FormEditor& operator=(const FormEditor&) = delete;
@@ -81,7 +81,7 @@ class FormEditor {
   // Runs an application routine for the field being edited, one GET level
   // deeper, with SGEditText pointing to the field's edit text. Outside a
   // field being edited it does nothing.
-  void CallUserProc(const FormEditorState::UserProc& routine);
+  void CallUserProc(const GetState::UserProc& routine);
 
   // The edit loop's key code for an extended key's scan code; `extended`
   // tells a function key (the scan code kept) from a translated one, and is
@@ -132,7 +132,7 @@ class FormEditor {
   bool WaitForKey(FieldEdit& f);
   Next ReadAndAct(FieldEdit& f);
   Next Act(FieldEdit& f, std::uint8_t code);
-  Next FunctionKey(FieldEdit& f, const FormEditorState::UserProc& routine);
+  Next FunctionKey(FieldEdit& f, const GetState::UserProc& routine);
   void Typing(FieldEdit& f, std::uint8_t key);
   void RunMemoEditor(FieldEdit& f);
   void AfterKey(FieldEdit& f, std::uint8_t code);
@@ -184,7 +184,7 @@ class FormEditor {
 
   ScreenLibrary& screen_;
   GetDefinitions& gets_;
-  FormEditorState& form_;
+  GetState& form_;
   Keyboard& keyboard_;
   CountrySettings& country_;
   DateLibrary& dates_;

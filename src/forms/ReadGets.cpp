@@ -28,7 +28,7 @@ constexpr auto PollInterval = std::chrono::milliseconds(20);
 
 }  // namespace
 
-FormEditor::FormEditor(ScreenLibrary& screen, GetDefinitions& gets, FormEditorState& form, Keyboard& keyboard,
+FormEditor::FormEditor(ScreenLibrary& screen, GetDefinitions& gets, GetState& form, Keyboard& keyboard,
                        CountrySettings& country, DateLibrary& dates, TextSettings& text)
     : PollPause([] { std::this_thread::sleep_for(PollInterval); }),
       screen_(screen),
@@ -128,7 +128,7 @@ void FormEditor::PopGetLevel() {
   --gets_.GetLevel;
 }
 
-void FormEditor::CallUserProc(const FormEditorState::UserProc& routine) {
+void FormEditor::CallUserProc(const GetState::UserProc& routine) {
   if (!active_ || !routine) return;
   FieldEdit& f = *active_;
   const GetEntry& e = *f.e;

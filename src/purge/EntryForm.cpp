@@ -29,7 +29,7 @@ bool PurgeProgram::SearchValueAcceptable(std::string_view text) {
 }
 
 void PurgeProgram::MaskValid() {
-  FormEditorState& f = rt_.form;
+  GetState& f = rt_.form;
   if (!TrimRight(*f.SGEditText).empty()) {
     f.SGValid = true;
     return;
@@ -47,7 +47,7 @@ void PurgeProgram::MaskValid() {
 }
 
 void PurgeProgram::SearchDateValid() {
-  FormEditorState& f = rt_.form;
+  GetState& f = rt_.form;
   f.SGValid = SearchValueAcceptable(*f.SGEditText);
   if (!f.SGValid) {
     Speaker& speaker = rt_.platform.speaker;

@@ -25,9 +25,9 @@
 #include "dates/DateLibrary.h"
 #include "files/DatabaseLibrary.h"
 #include "forms/FormEditor.h"
-#include "forms/FormEditorState.h"
 #include "screen/ScreenLibrary.h"
 #include "screen/gets/GetDefinitions.h"
+#include "screen/gets/GetState.h"
 
 namespace vorlix {
 
@@ -64,7 +64,7 @@ class Runtime {
   PrinterOutput printer;
   DatabaseLibrary database;
   ScreenLibrary screen;
-  FormEditorState form;
+  GetState form;
   GetDefinitions gets;
   FormEditor editor;
 

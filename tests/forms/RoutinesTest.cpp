@@ -268,7 +268,7 @@ TEST(FunctionKeys, RunTheirRoutineOnlyWhenOneIsInstalled) {
   int runs = 0;
   std::uint8_t fieldType = 0;
   int level = 0;
-  rig.form.SGKeyProcs[scan::F2 - FormEditorState::FirstKeyProcCode] = [&] {
+  rig.form.SGKeyProcs[scan::F2 - GetState::FirstKeyProcCode] = [&] {
     ++runs;
     fieldType = rig.form.SGFieldType;
     level = rig.gets.GetLevel;

@@ -108,7 +108,7 @@ std::size_t VariableLength(const GetVariable& variable) {
 
 }  // namespace
 
-GetDefinitions::GetDefinitions(ScreenLibrary& screen, FormEditorState& form, CountrySettings& country,
+GetDefinitions::GetDefinitions(ScreenLibrary& screen, GetState& form, CountrySettings& country,
                                DateLibrary& dates, TextSettings& text)
     : screen_(screen), form_(form), country_(country), dates_(dates), text_(text) {}
 
@@ -196,7 +196,7 @@ void GetDefinitions::SayGet(int column, int row, std::string_view promptText, Ge
   if (e.LastCol < TextScreen::Columns) screen_.ConsoleOutput().MoveCursor(e.LastCol + 2, e.Row);
 }
 
-void GetDefinitions::SetValid(FormEditorState::UserProc routine) {
+void GetDefinitions::SetValid(GetState::UserProc routine) {
   if (GetEntry* e = Entry(Count())) e->ValidProc = std::move(routine);
 }
 

@@ -9,12 +9,12 @@
 #include "../ScreenRig.h"
 #include "common/ExitChain.h"
 #include "common/ProgramEnd.h"
-#include "common/platform/ScreenObserver.h"
 #include "common/country/CountrySettings.h"
+#include "common/platform/ScreenObserver.h"
 #include "common/text/TextHelpers.h"
 #include "dates/DateLibrary.h"
-#include "forms/FormEditorState.h"
 #include "screen/gets/GetDefinitions.h"
+#include "screen/gets/GetState.h"
 
 namespace vorlix::testing {
 
@@ -89,7 +89,7 @@ struct GetsRig : ScreenRig {
   TextSettings text;
   DateLibrary dates{clock, errors};
   CountrySettings country{env, dates.DateFormat, text};
-  FormEditorState form;
+  GetState form;
   GetDefinitions gets{lib, form, country, dates, text};
   ExitChain chain;
   GetVariables vars;

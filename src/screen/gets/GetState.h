@@ -1,8 +1,9 @@
-// FormEditorState: the form editor's shared variables that the GET
-// definitions also read or set. Application routines attached to GETs take
-// no arguments and talk to the editor through these variables. Plain data
-// with the values in force at program load; the screen library's start-up
-// (GetDefinitions::ScreenInit) gives some of them their start values.
+// GetState: the shared variables of the GETs, set and read by the GET
+// definitions and by the form editor above them. Application routines
+// attached to GETs take no arguments and talk to the editor through these
+// variables. Plain data with the values in force at program load; the screen
+// library's start-up (GetDefinitions::ScreenInit) gives some of them their
+// start values.
 #pragma once
 
 #include <array>
@@ -14,7 +15,7 @@
 
 namespace vorlix {
 
-struct FormEditorState {
+struct GetState {
   // A routine of the application: a WHEN, VALID or function-key routine.
   using UserProc = std::function<void()>;
   // The memo editor: called with the memo reference (which it may change)
