@@ -1,6 +1,7 @@
 // The edit loop of one field: reading keys (with the time-out and the exit
 // keys), the key map, cursor movement within and between fields, typing,
 // function-key routines, the memo editor, and finishing the visit.
+#include "common/errors/ErrorCodes.h"
 #include "forms/FormEditor.h"
 
 namespace vorlix {
@@ -25,21 +26,21 @@ std::uint8_t FormEditor::TranslateScanCode(std::uint8_t scan, bool& extended) {
   using namespace form_keys;
   extended = true;
   switch (scan) {
-    case 15: return Up;         // Shift-Tab
-    case 71: return Home;
-    case 72: return Up;
-    case 73: return PgUp;
-    case 75: return Left;
-    case 77: return Right;
-    case 79: return End;
-    case 80: return Down;
-    case 81: return PgDn;
-    case 82: return Insert;
-    case 83: return Delete;
-    case 115: return 26;        // Ctrl-Left
-    case 116: return 2;         // Ctrl-Right
-    case 117: return CtrlEnd;
-    case 119: return Memo;      // Ctrl-Home
+    case Scan::ShiftTab: return Up;
+    case Scan::Home: return Home;
+    case Scan::Up: return Up;
+    case Scan::PgUp: return PgUp;
+    case Scan::Left: return Left;
+    case Scan::Right: return Right;
+    case Scan::End: return End;
+    case Scan::Down: return Down;
+    case Scan::PgDn: return PgDn;
+    case Scan::Ins: return Insert;
+    case Scan::Del: return Delete;
+    case Scan::CtrlLeft: return CtrlLeft;
+    case Scan::CtrlRight: return CtrlRight;
+    case Scan::CtrlEnd: return CtrlEnd;
+    case Scan::CtrlHome: return Memo;
     default: break;
   }
   if (IsFunctionKey(scan)) return scan;
@@ -75,7 +76,7 @@ FormEditor::Next FormEditor::ReadAndAct(FieldEdit& f) {
   form_.SGCurrentGet = e.GetNo;
   if (!WaitForKey(f)) {
     f.field = Count() + 1;
-    form_.SGExitCode = 3;
+    form_.SGExitCode = sg_exit::TimeOut;
     return Next::Finish;
   }
 
@@ -133,8 +134,8 @@ FormEditor::Next FormEditor::Act(FieldEdit& f, std::uint8_t code) {
   const int count = Count();
   switch (code) {
     case 0:
-    case 2:
-    case 26: break;
+    case CtrlLeft:
+    case CtrlRight: break;
     case form_keys::WordLeft:
       if (!memo) FormEditor::WordLeft(f);
       break;
@@ -156,7 +157,7 @@ FormEditor::Next FormEditor::Act(FieldEdit& f, std::uint8_t code) {
       if (form_.SGConfine) break;
       f.col = e.FirstCol - 1;
       if (f.field == 1) {
-        form_.SGExitCode = 254;
+        form_.SGExitCode = sg_exit::Backward;
         f.leaving = true;
       }
       break;
@@ -187,7 +188,7 @@ FormEditor::Next FormEditor::Act(FieldEdit& f, std::uint8_t code) {
     case PgDn:
       f.formExit = true;
       f.leaving = true;
-      form_.SGExitCode = 255;
+      form_.SGExitCode = sg_exit::AtOnce;
       break;
     case End:
       if (memo) break;
@@ -198,11 +199,11 @@ FormEditor::Next FormEditor::Act(FieldEdit& f, std::uint8_t code) {
     case PgUp:
       f.formExit = true;
       f.leaving = true;
-      form_.SGExitCode = 254;
+      form_.SGExitCode = sg_exit::Backward;
       break;
     case Quit:
       f.field = count + 1;
-      form_.SGExitCode = 1;
+      form_.SGExitCode = sg_exit::Quit;
       return Next::Finish;
     case FirstField:
       f.field = 2;
@@ -218,7 +219,7 @@ FormEditor::Next FormEditor::Act(FieldEdit& f, std::uint8_t code) {
           while (f.col < e.LastCol && IsLiteralCol(e, f.col)) ++f.col;
         }
       } else if (f.field == 1 && f.col < e.FirstCol) {
-        form_.SGExitCode = 254;
+        form_.SGExitCode = sg_exit::Backward;
         f.leaving = true;
       }
       break;
@@ -236,7 +237,7 @@ FormEditor::Next FormEditor::Act(FieldEdit& f, std::uint8_t code) {
     case CtrlEnd:
       f.formExit = true;
       f.leaving = true;
-      form_.SGExitCode = 0;
+      form_.SGExitCode = sg_exit::Forward;
       break;
     case Down:
       if (!form_.SGConfine) f.col = e.LastCol + 1;
@@ -246,7 +247,7 @@ FormEditor::Next FormEditor::Act(FieldEdit& f, std::uint8_t code) {
       break;
     case Esc:
       if (!form_.SGEscape) break;
-      form_.SGExitCode = 2;
+      form_.SGExitCode = sg_exit::Escape;
       f.field = count + 1;
       return Next::Finish;
     default:
@@ -258,7 +259,7 @@ FormEditor::Next FormEditor::Act(FieldEdit& f, std::uint8_t code) {
         }
         break;
       }
-      if (code >= 28) Typing(f, code);
+      if (code >= FirstTyped) Typing(f, code);
       break;
   }
   return Next::Continue;
@@ -275,7 +276,7 @@ FormEditor::Next FormEditor::FunctionKey(FieldEdit& f, const GetState::UserProc&
   screen_.SetCursorShape();
   if (form_.SGAbort) {
     f.field = Count() + 1;
-    form_.SGExitCode = 255;
+    form_.SGExitCode = sg_exit::AtOnce;
     return Next::Finish;
   }
   if (form_.SGSkip) {
@@ -333,8 +334,8 @@ void FormEditor::Finish(FieldEdit& f, int& field) {
   if (f.field >= 1 && f.field <= count) f.field += f.col > e.LastCol ? 1 : -1;
   if (f.field < 1 || f.field > count) f.field = -1;
   if (form_.SGNextField > count) {
-    screen_.Errors().ReportError(212, "SGNextField = " + IntToText(form_.SGNextField, 0) + "\r\nValid Range = 1.." +
-                                          IntToText(count, 0) + " [ReadGets]");
+    screen_.Errors().ReportError(error_code::BeyondRange, "SGNextField = " + IntToText(form_.SGNextField, 0) +
+                                                              "\r\nValid Range = 1.." + IntToText(count, 0) + " [ReadGets]");
     return;
   }
   if (form_.SGNextField > 0) f.field = form_.SGNextField;

@@ -21,6 +21,7 @@
 #include "common/keyboard/Keyboard.h"
 #include "common/text/TextHelpers.h"
 #include "dates/DateLibrary.h"
+#include "forms/FormKeys.h"
 #include "screen/ScreenLibrary.h"
 #include "screen/gets/GetDefinitions.h"
 #include "screen/gets/GetEntry.h"
@@ -28,38 +29,6 @@
 #include "screen/pictures/ValueFormat.h"
 
 namespace vorlix {
-
-// The editor's own key codes: an extended key (0 and a scan code) becomes
-// one byte; ordinary keys keep their character code.
-namespace form_keys {
-inline constexpr std::uint8_t WordLeft = 1;     // Ctrl-A
-inline constexpr std::uint8_t LastField = 3;    // Ctrl-C
-inline constexpr std::uint8_t Right = 4;        // Right, Ctrl-D
-inline constexpr std::uint8_t Up = 5;           // Up, Shift-Tab, Ctrl-E
-inline constexpr std::uint8_t WordRight = 6;    // Ctrl-F
-inline constexpr std::uint8_t Delete = 7;       // Del, Ctrl-G
-inline constexpr std::uint8_t Backspace = 8;
-inline constexpr std::uint8_t Tab = 9;
-inline constexpr std::uint8_t CtrlEnter = 10;
-inline constexpr std::uint8_t Home = 11;        // Home, Ctrl-K
-inline constexpr std::uint8_t Memo = 12;        // Ctrl-Home, Ctrl-L
-inline constexpr std::uint8_t Enter = 13;
-inline constexpr std::uint8_t PgDn = 14;        // PgDn, Ctrl-N
-inline constexpr std::uint8_t End = 15;         // End, Ctrl-O
-inline constexpr std::uint8_t PgUp = 16;        // PgUp, Ctrl-P
-inline constexpr std::uint8_t Quit = 17;        // Ctrl-Q
-inline constexpr std::uint8_t FirstField = 18;  // Ctrl-R
-inline constexpr std::uint8_t Left = 19;        // Left, Ctrl-S
-inline constexpr std::uint8_t DeleteWord = 20;  // Ctrl-T
-inline constexpr std::uint8_t Undo = 21;        // Ctrl-U
-inline constexpr std::uint8_t Insert = 22;      // Ins, Ctrl-V
-inline constexpr std::uint8_t CtrlEnd = 23;     // Ctrl-End, Ctrl-W
-inline constexpr std::uint8_t Down = 24;        // Down, Tab, Ctrl-X
-inline constexpr std::uint8_t ClearEnd = 25;    // Ctrl-Y
-inline constexpr std::uint8_t Esc = 27;
-inline constexpr std::uint8_t FirstFunctionKey = 59;  // F1
-inline constexpr std::uint8_t LastFunctionKey = 113;  // Alt-F10
-}  // namespace form_keys
 
 class FormEditor {
  public:

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "common/errors/ErrorCodes.h"
 #include "forms/FormEditor.h"
 #include "screen/pictures/TextRoutines.h"
 
@@ -44,7 +45,7 @@ void FormEditor::ReadGets() {
   form_.SGLastKey = 0;
   form_.SGAbort = false;
   form_.SGSkip = false;
-  form_.SGExitCode = 0;
+  form_.SGExitCode = sg_exit::Forward;
   const int count = Count();
   if (count == 0) return;
 
@@ -108,11 +109,13 @@ void FormEditor::ReadGets() {
 void FormEditor::PushGetLevel() {
   ErrorReporter& errors = screen_.Errors();
   if (gets_.GetLevel >= GetDefinitions::MaxLevels) {
-    errors.ReportError(220, "Attempting to nest GETS beyond " + IntToText(gets_.GetLevel, 0) + " levels [ReadGets]");
+    errors.ReportError(error_code::InvalidParameter,
+                       "Attempting to nest GETS beyond " + IntToText(gets_.GetLevel, 0) + " levels [ReadGets]");
     return;
   }
   if (screen_.Heap().LargestFreeBlock() < GetDefinitions::LevelBlockSize) {
-    errors.ReportError(217, "Preparing for level " + IntToText(gets_.GetLevel + 1, 0) + " of nested GETS [ReadGets]");
+    errors.ReportError(error_code::InsufficientMemory,
+                       "Preparing for level " + IntToText(gets_.GetLevel + 1, 0) + " of nested GETS [ReadGets]");
     return;
   }
   ++gets_.GetLevel;
@@ -180,7 +183,7 @@ bool FormEditor::EditGet(int& field) {
     CallUserProc(e.WhenProc);
     if (form_.SGAbort) {
       f.field = Count() + 1;
-      form_.SGExitCode = 255;
+      form_.SGExitCode = sg_exit::AtOnce;
       Finish(f, field);
       return false;
     }
@@ -221,7 +224,7 @@ bool FormEditor::EditGet(int& field) {
     if (next == Next::Checks) LeavingChecks(f);
 
     // After the checks.
-    if (f.leaving && e.ValidProc && form_.SGExitCode != 2) {
+    if (f.leaving && e.ValidProc && form_.SGExitCode != sg_exit::Escape) {
       form_.SGValid = true;
       CallUserProc(e.ValidProc);
       RestoreLiterals(f);
@@ -234,7 +237,7 @@ bool FormEditor::EditGet(int& field) {
     }
     if (form_.SGAbort) {
       f.field = Count() + 1;
-      form_.SGExitCode = 255;
+      form_.SGExitCode = sg_exit::AtOnce;
       break;
     }
     if (form_.SGSkip) {

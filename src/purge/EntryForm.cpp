@@ -7,6 +7,7 @@
 #include "common/ProgramEnd.h"
 #include "common/text/Cp437.h"
 #include "common/text/TextHelpers.h"
+#include "forms/FormKeys.h"
 #include "purge/PurgeProgram.h"
 #include "screen/gets/GetEntry.h"
 
@@ -98,7 +99,7 @@ void PurgeProgram::BuildEntryForm() {
 
 void PurgeProgram::AfterEntryForm() {
   Console& out = rt_.console;
-  if (rt_.form.SGLastKey == 27) {
+  if (rt_.form.SGLastKey == form_keys::Esc) {
     out.MoveCursor(1, 8);
     out.WriteLine("Program Terminated (Escape Key Was Pressed)");
     End(1);

@@ -21,7 +21,7 @@ struct Settings {
 
 TEST(CountrySettings, StartsWithTheLoadValues) {
   Settings s;
-  EXPECT_EQ(s.country.CountryDateFormat, 0);
+  EXPECT_EQ(s.country.CountryDateFormat, date_format::MonthDayYear);
   EXPECT_EQ(s.country.YesNoLetters, "NY");
   EXPECT_EQ(s.country.LogicalLetters, "FNTYfnty");
   EXPECT_EQ(s.country.LogicalTrueLetters, "TY");
@@ -132,7 +132,7 @@ TEST(CountrySettings, CodeOneChangesOnlyTheCodes) {
   Settings s;
   s.country.SetLanguage(5);
   s.country.SetLanguage(1);
-  EXPECT_EQ(s.country.CountryDateFormat, 1);
+  EXPECT_EQ(s.country.CountryDateFormat, date_format::YearMonthDay);
   EXPECT_EQ(s.dateFormat, 1);
   ExpectLanguage(s, {1, ',', "NJ", "JR", " FN", "FJNRfjnr"});
 }
@@ -143,7 +143,7 @@ TEST(CountrySettings, CodesOutOfRangeCountAsZero) {
     Settings s;
     s.country.SetLanguage(3);
     s.country.SetLanguage(static_cast<std::uint8_t>(code));
-    EXPECT_EQ(s.country.CountryDateFormat, 0);
+    EXPECT_EQ(s.country.CountryDateFormat, date_format::MonthDayYear);
     EXPECT_EQ(s.dateFormat, 0);
     ExpectLanguage(s, {0, '.', "NY", "TY", " FN", "FNTYfnty"});
   }

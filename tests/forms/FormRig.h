@@ -10,18 +10,16 @@
 #include <string>
 #include <string_view>
 
+#include "common/keyboard/KeyCodes.h"
 #include "common/keyboard/Keyboard.h"
 #include "common/platform/memory/MemoryPlatform.h"
 #include "forms/FormEditor.h"
 #include "screen/gets/GetsRig.h"
+#include "support/KeyText.h"
 
 namespace vorlix::testing {
 
-// Scan codes of the extended keys the tests press.
-namespace scan {
-inline constexpr std::uint8_t ShiftTab = 15, F1 = 59, F2 = 60, Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77,
-                              End = 79, Down = 80, PgDn = 81, Ins = 82, Del = 83, CtrlLeft = 115, CtrlEnd = 117;
-}
+using testsupport::KeyText;
 
 // Queued keys that refuse to go on for ever: a form that does not end on the
 // Esc keys after the queue would otherwise hang the test.
@@ -42,7 +40,12 @@ struct FormRig : GetsRig {
   // How often the bell was asked for (silent with the settings at load, it
   // still stops the speaker once).
   int Beeps() const { return static_cast<int>(std::count(speaker.calls.begin(), speaker.calls.end(), "nosound")); }
-  void Type(std::string_view text) { keys.Type(text); }
+  // Types texts and named keys in turn: Type("12", Key::Enter).
+  template <typename... Parts>
+  void Type(const Parts&... parts) {
+    keys.Type(KeyText(parts...));
+  }
+  // Presses an extended key: Press(Scan::PgDn).
   void Press(std::uint8_t scanCode) { keys.Extended(scanCode); }
   // Characters of a row, absolute columns from..to, as typed (code page 437).
   std::string Row(int row, int from = 1, int to = TextScreen::Columns) const {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/keyboard/KeyCodes.h"
 #include "common/platform/FrontEnd.h"
 #include "common/platform/linux/KeyDecoder.h"
 #include "common/platform/linux/LinuxKeySource.h"
@@ -36,6 +37,22 @@ std::vector<KeyPress> TakeAll(KeyDecoder& decoder) {
   return keys;
 }
 
+KeyPress Ch(std::uint8_t code) { return KeyPress{code, 0}; }
+KeyPress Ext(std::uint8_t scan) { return KeyPress{0, scan}; }
+
+void Add(std::vector<KeyPress>& keys, std::string_view typed) {
+  for (char c : typed) keys.push_back(Ch(static_cast<std::uint8_t>(c)));
+}
+void Add(std::vector<KeyPress>& keys, KeyPress key) { keys.push_back(key); }
+
+// The keys of typed texts and single keys, in turn, as Show() gives them.
+template <typename... Parts>
+std::string Keys(const Parts&... parts) {
+  std::vector<KeyPress> keys;
+  (Add(keys, parts), ...);
+  return Show(keys);
+}
+
 struct Case {
   const char* what;
   std::string bytes;
@@ -48,65 +65,77 @@ std::string Bytes(const char* text, std::size_t size) { return std::string(text,
 // terminal type. Every sequence is complete: its keys come without a wait.
 const std::vector<Case>& CommonCases() {
   static const std::vector<Case> cases = {
-      {"letters and digits", "aZ1 ~", "97 90 49 32 126"},
-      {"Enter from a carriage return", "\r", "13"},
-      {"Tab", "\t", "9"},
-      {"Backspace as DEL", "\x7f", "8"},
-      {"Backspace as Ctrl-H", "\x08", "8"},
-      {"Ctrl-A, Ctrl-C, Ctrl-O", "\x01\x03\x0f", "1 3 15"},
-      {"Ctrl-Q, Ctrl-S, Ctrl-V, Ctrl-Z", "\x11\x13\x16\x1a", "17 19 22 26"},
-      {"Ctrl-\\ and Ctrl-_", "\x1c\x1f", "28 31"},
-      {"Ctrl-Space (a NUL byte) is no key", Bytes("\0", 1), ""},
-      {"Alt-Q, Alt-P", "\x1bq\x1bp", "0+16 0+25"},
-      {"Alt-A, Alt-L", "\x1b" "a\x1bl", "0+30 0+38"},
-      {"Alt-Z, Alt-M, Alt with a capital", "\x1bz\x1bm\x1bQ", "0+44 0+50 0+16"},
-      {"Alt with a digit is no key", "\x1b" "1", ""},
-      {"UTF-8 letters of code page 437", "\xc3\xa4\xc3\xa9\xc2\xa3", "132 130 156"},
-      {"box drawing", "\xe2\x95\x90\xe2\x95\x94", "205 201"},
-      {"a character code page 437 lacks", "\xe2\x82\xac" "x", "120"},
-      {"a glyph of a control code is no key", "\xe2\x98\xba", ""},
-      {"a byte that is not UTF-8", "\xff" "a", "97"},
-      {"Shift-Tab", "\x1b[Z", "0+15"},
-      {"cursor keys", "\x1b[A\x1b[B\x1b[D\x1b[C", "0+72 0+80 0+75 0+77"},
-      {"cursor keys, application mode", "\x1bOA\x1bOB\x1bOD\x1bOC", "0+72 0+80 0+75 0+77"},
-      {"Shift with a cursor key", "\x1b[1;2A", "0+72"},
-      {"Ctrl-Left, Ctrl-Right", "\x1b[1;5D\x1b[1;5C", "0+115 0+116"},
-      {"Ctrl-Home, Ctrl-End", "\x1b[1;5H\x1b[1;5F", "0+119 0+117"},
-      {"Ctrl-PgUp, Ctrl-PgDn", "\x1b[5;5~\x1b[6;5~", "0+132 0+118"},
-      {"Ctrl-Up has no code", "\x1b[1;5A", ""},
-      {"Home in every form", "\x1b[H\x1b[1~\x1bOH\x1b[7~", "0+71 0+71 0+71 0+71"},
-      {"End in every form", "\x1b[F\x1b[4~\x1bOF\x1b[8~", "0+79 0+79 0+79 0+79"},
-      {"PgUp, PgDn", "\x1b[5~\x1b[6~", "0+73 0+81"},
-      {"Ins, Del", "\x1b[2~\x1b[3~", "0+82 0+83"},
-      {"F1-F4 as SS3", "\x1bOP\x1bOQ\x1bOR\x1bOS", "0+59 0+60 0+61 0+62"},
-      {"F1-F4 as CSI", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~", "0+59 0+60 0+61 0+62"},
-      {"F5-F10", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~", "0+63 0+64 0+65 0+66 0+67 0+68"},
-      {"F11, F12", "\x1b[23~\x1b[24~", "0+133 0+134"},
-      {"Shift-F1, Shift-F4, Shift-F5, Shift-F10", "\x1b[1;2P\x1b[1;2S\x1b[15;2~\x1b[21;2~", "0+84 0+87 0+88 0+93"},
-      {"Ctrl-F1, Ctrl-F5, Ctrl-F10", "\x1b[1;5P\x1b[15;5~\x1b[21;5~", "0+94 0+98 0+103"},
-      {"Alt-F1, Alt-F4, Alt-F10", "\x1b[1;3P\x1b[1;3S\x1b[21;3~", "0+104 0+107 0+113"},
-      {"keypad Enter and digit, application mode", "\x1bOM\x1bOq", "13 49"},
-      {"keys run together", "ab\x1b[A\r\x1bOP" "c", "97 98 0+72 13 0+59 99"},
-      {"a late cursor position answer is no key", "\x1b[?5;1R", ""},
-      {"a mouse report is no key", "\x1b[M !!", ""},
-      {"an SGR mouse report is no key", "\x1b[<0;10;5M\x1b[<0;10;5m", ""},
+      {"letters and digits", "aZ1 ~", Keys("aZ1 ~")},
+      {"Enter from a carriage return", "\r", Keys(Ch(Key::Enter))},
+      {"Tab", "\t", Keys(Ch(Key::Tab))},
+      {"Backspace as DEL", "\x7f", Keys(Ch(Key::Backspace))},
+      {"Backspace as Ctrl-H", "\x08", Keys(Ch(Key::Backspace))},
+      {"Ctrl-A, Ctrl-C, Ctrl-O", "\x01\x03\x0f", Keys(Ch(Key::CtrlA), Ch(Key::CtrlC), Ch(Key::CtrlO))},
+      {"Ctrl-Q, Ctrl-S, Ctrl-V, Ctrl-Z", "\x11\x13\x16\x1a",
+       Keys(Ch(Key::CtrlQ), Ch(Key::CtrlS), Ch(Key::CtrlV), Ch(Key::CtrlZ))},
+      {"Ctrl-\\ and Ctrl-_", "\x1c\x1f", Keys(Ch(28), Ch(31))},
+      {"Ctrl-Space (a NUL byte) is no key", Bytes("\0", 1), Keys()},
+      {"Alt-Q, Alt-P", "\x1bq\x1bp", Keys(Ext(Scan::Alt('q')), Ext(Scan::Alt('p')))},
+      {"Alt-A, Alt-L", "\x1b" "a\x1bl", Keys(Ext(Scan::Alt('a')), Ext(Scan::Alt('l')))},
+      {"Alt-Z, Alt-M, Alt with a capital", "\x1bz\x1bm\x1bQ",
+       Keys(Ext(Scan::Alt('z')), Ext(Scan::Alt('m')), Ext(Scan::Alt('Q')))},
+      {"Alt with a digit is no key", "\x1b" "1", Keys()},
+      {"UTF-8 letters of code page 437", "\xc3\xa4\xc3\xa9\xc2\xa3", Keys(Ch(132), Ch(130), Ch(156))},
+      {"box drawing", "\xe2\x95\x90\xe2\x95\x94", Keys(Ch(205), Ch(201))},
+      {"a character code page 437 lacks", "\xe2\x82\xac" "x", Keys("x")},
+      {"a glyph of a control code is no key", "\xe2\x98\xba", Keys()},
+      {"a byte that is not UTF-8", "\xff" "a", Keys("a")},
+      {"Shift-Tab", "\x1b[Z", Keys(Ext(Scan::ShiftTab))},
+      {"cursor keys", "\x1b[A\x1b[B\x1b[D\x1b[C",
+       Keys(Ext(Scan::Up), Ext(Scan::Down), Ext(Scan::Left), Ext(Scan::Right))},
+      {"cursor keys, application mode", "\x1bOA\x1bOB\x1bOD\x1bOC",
+       Keys(Ext(Scan::Up), Ext(Scan::Down), Ext(Scan::Left), Ext(Scan::Right))},
+      {"Shift with a cursor key", "\x1b[1;2A", Keys(Ext(Scan::Up))},
+      {"Ctrl-Left, Ctrl-Right", "\x1b[1;5D\x1b[1;5C", Keys(Ext(Scan::CtrlLeft), Ext(Scan::CtrlRight))},
+      {"Ctrl-Home, Ctrl-End", "\x1b[1;5H\x1b[1;5F", Keys(Ext(Scan::CtrlHome), Ext(Scan::CtrlEnd))},
+      {"Ctrl-PgUp, Ctrl-PgDn", "\x1b[5;5~\x1b[6;5~", Keys(Ext(Scan::CtrlPgUp), Ext(Scan::CtrlPgDn))},
+      {"Ctrl-Up has no code", "\x1b[1;5A", Keys()},
+      {"Home in every form", "\x1b[H\x1b[1~\x1bOH\x1b[7~",
+       Keys(Ext(Scan::Home), Ext(Scan::Home), Ext(Scan::Home), Ext(Scan::Home))},
+      {"End in every form", "\x1b[F\x1b[4~\x1bOF\x1b[8~",
+       Keys(Ext(Scan::End), Ext(Scan::End), Ext(Scan::End), Ext(Scan::End))},
+      {"PgUp, PgDn", "\x1b[5~\x1b[6~", Keys(Ext(Scan::PgUp), Ext(Scan::PgDn))},
+      {"Ins, Del", "\x1b[2~\x1b[3~", Keys(Ext(Scan::Ins), Ext(Scan::Del))},
+      {"F1-F4 as SS3", "\x1bOP\x1bOQ\x1bOR\x1bOS",
+       Keys(Ext(Scan::F1), Ext(Scan::F2), Ext(Scan::F(3)), Ext(Scan::F(4)))},
+      {"F1-F4 as CSI", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~",
+       Keys(Ext(Scan::F1), Ext(Scan::F2), Ext(Scan::F(3)), Ext(Scan::F(4)))},
+      {"F5-F10", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
+       Keys(Ext(Scan::F(5)), Ext(Scan::F(6)), Ext(Scan::F(7)), Ext(Scan::F(8)), Ext(Scan::F(9)), Ext(Scan::F10))},
+      {"F11, F12", "\x1b[23~\x1b[24~", Keys(Ext(Scan::F11), Ext(Scan::F12))},
+      {"Shift-F1, Shift-F4, Shift-F5, Shift-F10", "\x1b[1;2P\x1b[1;2S\x1b[15;2~\x1b[21;2~",
+       Keys(Ext(Scan::ShiftF1), Ext(Scan::ShiftF(4)), Ext(Scan::ShiftF(5)), Ext(Scan::ShiftF(10)))},
+      {"Ctrl-F1, Ctrl-F5, Ctrl-F10", "\x1b[1;5P\x1b[15;5~\x1b[21;5~",
+       Keys(Ext(Scan::CtrlF1), Ext(Scan::CtrlF(5)), Ext(Scan::CtrlF(10)))},
+      {"Alt-F1, Alt-F4, Alt-F10", "\x1b[1;3P\x1b[1;3S\x1b[21;3~",
+       Keys(Ext(Scan::AltF1), Ext(Scan::AltF(4)), Ext(Scan::AltF10))},
+      {"keypad Enter and digit, application mode", "\x1bOM\x1bOq", Keys(Ch(Key::Enter), "1")},
+      {"keys run together", "ab\x1b[A\r\x1bOP" "c", Keys("ab", Ext(Scan::Up), Ch(Key::Enter), Ext(Scan::F1), "c")},
+      {"a late cursor position answer is no key", "\x1b[?5;1R", Keys()},
+      {"a mouse report is no key", "\x1b[M !!", Keys()},
+      {"an SGR mouse report is no key", "\x1b[<0;10;5M\x1b[<0;10;5m", Keys()},
       // Sequences that libtermkey mishandles are dropped whole, and what
       // follows them still counts.
-      {"an intermediate byte before a key's final", "\x1b[\"Z" "a\x1b[$A" "b\x1b[1;2\"Z" "c", "97 98 99"},
-      {"a private marker before a key's final", "\x1b[?A\x1b[>1;2P\x1b[=Z\x1b[<H" "d", "100"},
-      {"more parameters than libtermkey holds", "\x1b[" + std::string(20, ';') + "1A" "e", "101"},
-      {"a parameter that was never given", "\x1b[~\x1b[u\x1b[;u\x1b[27;5~\x1b[27;5;~" "f", "102"},
-      {"a code point beyond Unicode", "\x1b[99999999u\x1b[27;1;1114112~" "g", "103"},
-      {"Alt with a dropped sequence", "\x1b\x1b[\"Z" "h", "104"},
-      {"8-bit CSI", "\x9b\"Z\x9b" "A", "0+72"},
-      {"the byte 0x9B inside a UTF-8 character begins nothing", "\xc3\x9b\"Z", "34 90"},
+      {"an intermediate byte before a key's final", "\x1b[\"Z" "a\x1b[$A" "b\x1b[1;2\"Z" "c", Keys("abc")},
+      {"a private marker before a key's final", "\x1b[?A\x1b[>1;2P\x1b[=Z\x1b[<H" "d", Keys("d")},
+      {"more parameters than libtermkey holds", "\x1b[" + std::string(20, ';') + "1A" "e", Keys("e")},
+      {"a parameter that was never given", "\x1b[~\x1b[u\x1b[;u\x1b[27;5~\x1b[27;5;~" "f", Keys("f")},
+      {"a code point beyond Unicode", "\x1b[99999999u\x1b[27;1;1114112~" "g", Keys("g")},
+      {"Alt with a dropped sequence", "\x1b\x1b[\"Z" "h", Keys("h")},
+      {"8-bit CSI", "\x9b\"Z\x9b" "A", Keys(Ext(Scan::Up))},
+      {"the byte 0x9B inside a UTF-8 character begins nothing", "\xc3\x9b\"Z", Keys("\"Z")},
       {"a long run of Esc: lone Esc keys, then Alt with a letter", std::string(200, '\x1b') + "a",
        [] {
-         std::string keys;
-         for (int i = 0; i < 198; ++i) keys += "27 ";
-         return keys + "0+30";
+         std::vector<KeyPress> keys(198, Ch(Key::Esc));
+         keys.push_back(Ext(Scan::Alt('a')));
+         return Show(keys);
        }()},
-      {"control strings", "\x1bP1$r0m\x1b\\" "\x1b]11;rgb:0/0/0\x07" "\x90q\x9c" "i", "105"},
+      {"control strings", "\x1bP1$r0m\x1b\\" "\x1b]11;rgb:0/0/0\x07" "\x90q\x9c" "i", Keys("i")},
   };
   return cases;
 }
@@ -145,7 +174,9 @@ TEST_P(KeyDecoderTable, ALineFeedIsCtrlJFromATerminalAndNoKeyFromAPipe) {
   const Setting& setting = GetParam();
   KeyDecoder decoder(setting.term, setting.input);
   decoder.Push("Y\n\r\n");
-  EXPECT_EQ(Show(TakeAll(decoder)), setting.input == Input::Terminal ? "89 10 13 10" : "89 13");
+  EXPECT_EQ(Show(TakeAll(decoder)), setting.input == Input::Terminal
+                                        ? Keys("Y", Ch(Key::CtrlJ), Ch(Key::Enter), Ch(Key::CtrlJ))
+                                        : Keys("Y", Ch(Key::Enter)));
 }
 
 TEST_P(KeyDecoderTable, ALoneEscIsEscOnlyAfterTheWait) {
@@ -156,15 +187,15 @@ TEST_P(KeyDecoderTable, ALoneEscIsEscOnlyAfterTheWait) {
   EXPECT_GT(decoder.WaitTime().count(), 0);
   decoder.Force();
   EXPECT_FALSE(decoder.Holding());
-  EXPECT_EQ(Show(TakeAll(decoder)), "27");
+  EXPECT_EQ(Show(TakeAll(decoder)), Keys(Ch(Key::Esc)));
   // Esc twice might still become Alt with a key: it waits too.
   decoder.Push("\x1b\x1b");
   EXPECT_TRUE(decoder.Holding());
   decoder.Force();
-  EXPECT_EQ(Show(TakeAll(decoder)), "27 27");
+  EXPECT_EQ(Show(TakeAll(decoder)), Keys(Ch(Key::Esc), Ch(Key::Esc)));
   // Once forced, the next bytes start afresh.
   decoder.Push("a");
-  EXPECT_EQ(Show(TakeAll(decoder)), "97");
+  EXPECT_EQ(Show(TakeAll(decoder)), Keys("a"));
 }
 
 TEST_P(KeyDecoderTable, SequencesAndCharactersSplitAcrossReadsJoin) {
@@ -173,9 +204,9 @@ TEST_P(KeyDecoderTable, SequencesAndCharactersSplitAcrossReadsJoin) {
   decoder.Push("[1;5");
   EXPECT_TRUE(decoder.Holding());
   decoder.Push("D\xc3");
-  EXPECT_EQ(Show(TakeAll(decoder)), "0+115");
+  EXPECT_EQ(Show(TakeAll(decoder)), Keys(Ext(Scan::CtrlLeft)));
   decoder.Push("\xa4");
-  EXPECT_EQ(Show(TakeAll(decoder)), "132");
+  EXPECT_EQ(Show(TakeAll(decoder)), Keys(Ch(132)));
 }
 
 TEST_P(KeyDecoderTable, AnEndlessSequenceNeitherStallsNorSwallowsWhatFollows) {
@@ -186,7 +217,7 @@ TEST_P(KeyDecoderTable, AnEndlessSequenceNeitherStallsNorSwallowsWhatFollows) {
   decoder.Force();
   TakeAll(decoder);
   decoder.Push("\x1b[A");
-  EXPECT_EQ(Show(TakeAll(decoder)), "0+72");
+  EXPECT_EQ(Show(TakeAll(decoder)), Keys(Ext(Scan::Up)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -253,10 +284,10 @@ TEST_F(KeySourcePipe, AnAnswerThenEscForeverAtTheEndOfInput) {
   Send("Y\n");
   CloseWriter();
   EXPECT_TRUE(keys.KeyWaiting());
-  EXPECT_EQ(Show({keys.ReadKey()}), "89");
+  EXPECT_EQ(Show({keys.ReadKey()}), Keys("Y"));
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(keys.KeyWaiting());
-    EXPECT_EQ(Show({keys.ReadKey()}), "27");
+    EXPECT_EQ(Show({keys.ReadKey()}), Keys(Ch(Key::Esc)));
   }
   EXPECT_TRUE(keys.AtEnd());
 }
@@ -267,7 +298,7 @@ TEST_F(KeySourcePipe, KeyWaitingDoesNotWaitAndDoesNotTakeTheKey) {
   Send("\x1b[A");
   EXPECT_TRUE(keys.KeyWaiting());
   EXPECT_TRUE(keys.KeyWaiting());
-  EXPECT_EQ(Show({keys.ReadKey()}), "0+72");
+  EXPECT_EQ(Show({keys.ReadKey()}), Keys(Ext(Scan::Up)));
   EXPECT_FALSE(keys.KeyWaiting());
   EXPECT_FALSE(keys.AtEnd());
 }
@@ -276,9 +307,9 @@ TEST_F(KeySourcePipe, TypeAheadComesFirstAndTheScreenIsFlushedBeforeEveryKey) {
   LinuxKeySource keys(ReadFd(), frontEnd_, std::nullopt, "ab");
   Send("c");
   CloseWriter();
-  EXPECT_EQ(Show({keys.ReadKey(), keys.ReadKey()}), "97 98");
+  EXPECT_EQ(Show({keys.ReadKey(), keys.ReadKey()}), Keys("ab"));
   EXPECT_EQ(frontEnd_.flushes, 2) << "what is asked is seen before the answer, even one typed ahead";
-  EXPECT_EQ(Show({keys.ReadKey(), keys.ReadKey()}), "99 27");
+  EXPECT_EQ(Show({keys.ReadKey(), keys.ReadKey()}), Keys("c", Ch(Key::Esc)));
 }
 
 TEST_F(KeySourcePipe, AfterTheOutputFailedEveryKeyIsEsc) {
@@ -286,15 +317,15 @@ TEST_F(KeySourcePipe, AfterTheOutputFailedEveryKeyIsEsc) {
   Send("y");
   frontEnd_.outputError = ENOSPC;
   EXPECT_TRUE(keys.KeyWaiting());
-  EXPECT_EQ(Show({keys.ReadKey(), keys.ReadKey()}), "27 27") << "keys waiting are not answers";
+  EXPECT_EQ(Show({keys.ReadKey(), keys.ReadKey()}), Keys(Ch(Key::Esc), Ch(Key::Esc))) << "keys waiting are not answers";
 }
 
 TEST_F(KeySourcePipe, ALoneEscIsTakenAfterTheWaitWhileTheInputStaysOpen) {
   LinuxKeySource keys(ReadFd(), frontEnd_, std::nullopt);
   Send("\x1b");
-  EXPECT_EQ(Show({keys.ReadKey()}), "27");
+  EXPECT_EQ(Show({keys.ReadKey()}), Keys(Ch(Key::Esc)));
   Send("\x1bx");
-  EXPECT_EQ(Show({keys.ReadKey()}), "0+45") << "Esc and a letter together are Alt with the letter";
+  EXPECT_EQ(Show({keys.ReadKey()}), Keys(Ext(Scan::Alt('x')))) << "Esc and a letter together are Alt with the letter";
   EXPECT_FALSE(keys.AtEnd());
 }
 
@@ -302,7 +333,7 @@ TEST_F(KeySourcePipe, ALoneEscAtTheEndOfInputIsEsc) {
   LinuxKeySource keys(ReadFd(), frontEnd_, std::nullopt);
   Send("\x1b");
   CloseWriter();
-  EXPECT_EQ(Show({keys.ReadKey(), keys.ReadKey()}), "27 27");
+  EXPECT_EQ(Show({keys.ReadKey(), keys.ReadKey()}), Keys(Ch(Key::Esc), Ch(Key::Esc)));
   EXPECT_TRUE(keys.AtEnd());
 }
 
@@ -311,7 +342,7 @@ TEST(KeySource, AnUnreadableInputCountsAsItsEnd) {
   const int fd = ::open("/", O_RDONLY | O_DIRECTORY);  // read gives EISDIR
   ASSERT_GE(fd, 0);
   LinuxKeySource keys(fd, frontEnd, std::nullopt);
-  EXPECT_EQ(Show({keys.ReadKey()}), "27");
+  EXPECT_EQ(Show({keys.ReadKey()}), Keys(Ch(Key::Esc)));
   EXPECT_TRUE(keys.KeyWaiting());
   ::close(fd);
 }

@@ -147,9 +147,12 @@ TEST(TerminalRenderer, CursorShapesBecomeCursorStyles) {
     bool visible;
   };
   Rig rig(25, 80);
-  for (const Case& c : {Case{0x0407, CursorStyle::Block, true}, Case{0x0607, CursorStyle::Underline, true},
-                        Case{0x070D, CursorStyle::Block, true}, Case{0x0C0D, CursorStyle::Underline, true},
-                        Case{0x2607, CursorStyle::Underline, false}, Case{0x0407, CursorStyle::Block, true}}) {
+  for (const Case& c : {Case{TextScreen::ColourInsertCursor, CursorStyle::Block, true},
+                        Case{TextScreen::ColourCursor, CursorStyle::Underline, true},
+                        Case{TextScreen::MonoInsertCursor, CursorStyle::Block, true},
+                        Case{TextScreen::MonoCursor, CursorStyle::Underline, true},
+                        Case{0x2607, CursorStyle::Underline, false},  // the hidden cursor
+                        Case{TextScreen::ColourInsertCursor, CursorStyle::Block, true}}) {
     SCOPED_TRACE(c.shape);
     rig.model.SetCursorShape(c.shape);
     rig.model.SetCursor(7, 33);

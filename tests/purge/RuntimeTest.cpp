@@ -69,7 +69,7 @@ TEST(Runtime, CountrySettingsAreInForceBeforeTheMainProgramHoldsMonthDayYear) {
   EXPECT_EQ(formatAtStart, 5);
   EXPECT_EQ(rt.text.DecimalPoint, ',');
   EXPECT_EQ(rt.country.YesNoLetters, "NJ");
-  EXPECT_EQ(rt.dates.DateFormat, 0);
+  EXPECT_EQ(rt.dates.DateFormat, date_format::MonthDayYear);
   EXPECT_TRUE(rt.dates.CenturyDisplay);
 }
 

@@ -4,6 +4,7 @@
 
 #include "ScreenRig.h"
 #include "common/ProgramEnd.h"
+#include "common/errors/ErrorCodes.h"
 
 namespace vorlix {
 namespace {
@@ -55,9 +56,9 @@ TEST(ColorStack, PopOnAnEmptyStackReportsError217) {
     rig.lib.PopColors();
     FAIL() << "PopColors returned";
   } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.status, 217);
+    EXPECT_EQ(end.status, error_code::InsufficientMemory);
   }
-  EXPECT_EQ(rig.errors.ErrorCode, 217);
+  EXPECT_EQ(rig.errors.ErrorCode, error_code::InsufficientMemory);
   EXPECT_EQ(rig.errors.ErrorText, "Empty Colors Stack [PopColors]");
 }
 
@@ -76,9 +77,9 @@ TEST(ColorStack, PushNeedsABlockLargerThanTheEntry) {
     rig.lib.PushColors();
     FAIL() << "PushColors returned";
   } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.status, 217);
+    EXPECT_EQ(end.status, error_code::InsufficientMemory);
   }
-  EXPECT_EQ(rig.errors.ErrorCode, 217);
+  EXPECT_EQ(rig.errors.ErrorCode, error_code::InsufficientMemory);
   EXPECT_EQ(rig.errors.ErrorText, "[PushColors]");
   EXPECT_TRUE(rig.lib.ColorStackEmpty());
   EXPECT_EQ(rig.heap.LargestFreeBlock(), sizeof(ColorStackEntry));

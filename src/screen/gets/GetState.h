@@ -13,7 +13,19 @@
 #include <string>
 #include <string_view>
 
+#include "common/keyboard/KeyCodes.h"
+
 namespace vorlix {
+
+// The values of SGExitCode.
+namespace sg_exit {
+inline constexpr std::uint8_t Forward = 0;     // Ctrl-End, or forward past the last field
+inline constexpr std::uint8_t Quit = 1;        // Ctrl-Q
+inline constexpr std::uint8_t Escape = 2;      // Esc
+inline constexpr std::uint8_t TimeOut = 3;     // no key within SGTimeout seconds
+inline constexpr std::uint8_t Backward = 254;  // PgUp, or backward out of the first field
+inline constexpr std::uint8_t AtOnce = 255;    // PgDn, an exit key or a routine's SGAbort
+}  // namespace sg_exit
 
 struct GetState {
   // A routine of the application: a WHEN, VALID or function-key routine.
@@ -22,10 +34,10 @@ struct GetState {
   // and the GET's template text.
   using MemoEditor = std::function<void(std::int32_t& memo, std::string_view templateText)>;
 
-  // Function-key routines for the extended key codes 59 to 113:
+  // Function-key routines for the scan codes F1 (59) to Alt-F10 (113):
   // SGKeyProcs[code - FirstKeyProcCode]. All empty (cleared at start-up).
-  static constexpr int FirstKeyProcCode = 59;
-  static constexpr int KeyProcCount = 55;
+  static constexpr int FirstKeyProcCode = Scan::F1;
+  static constexpr int KeyProcCount = Scan::AltF10 - Scan::F1 + 1;
   std::array<UserProc, KeyProcCount> SGKeyProcs{};
 
   // Number of the field to go to next; 0 = none.
@@ -50,10 +62,8 @@ struct GetState {
   // The code of the last key the edit loop read: the character for an
   // ordinary key (9 for Tab), the editor's own code for an extended key.
   std::uint8_t SGLastKey = 0;
-  // 0 Ctrl-End or forward past the last field, 1 Ctrl-Q, 2 Esc, 3 time-out,
-  // 254 PgUp or backward out of the first field, 255 PgDn, an exit key or a
-  // routine's SGAbort.
-  std::uint8_t SGExitCode = 0;
+  // How the form ended: one of the sg_exit codes above.
+  std::uint8_t SGExitCode = sg_exit::Forward;
 
   // What the routines attached to a field see and set.
   // The edit text of the field being edited; it lives only while the field

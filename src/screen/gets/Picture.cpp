@@ -3,6 +3,7 @@
 // one separator and a template ("@K XXXXXXXXXX").
 #include <string>
 
+#include "common/errors/ErrorCodes.h"
 #include "common/text/TextHelpers.h"
 #include "screen/gets/GetDefinitions.h"
 #include "screen/pictures/TextRoutines.h"
@@ -57,7 +58,7 @@ void GetDefinitions::PICTURE(std::string_view pictureText) {
     }
     if (!heap.Has(blockSize)) {
       screen_.ConsoleOutput().MoveCursor(e.PromptCol, e.Row);
-      screen_.Errors().ReportError(217, "[PICTURE]");
+      screen_.Errors().ReportError(error_code::InsufficientMemory, "[PICTURE]");
       return;
     }
     heap.Take(blockSize);

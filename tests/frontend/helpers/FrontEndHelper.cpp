@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   }
 
   console.Write("PRESS");
-  screen.SetCursorShape(0x0407);
+  screen.SetCursorShape(TextScreen::ColourInsertCursor);
   frontEnd.Flush();
   unsigned char key = 0;
   if (::read(STDIN_FILENO, &key, 1) != 1) key = 0;

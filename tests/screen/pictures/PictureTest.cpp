@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "../gets/GetsRig.h"
+#include "common/errors/ErrorCodes.h"
 
 namespace vorlix {
 namespace {
@@ -114,7 +115,7 @@ TEST(PICTURE, AShortHeapEndsTheProgramWithError217AtThePrompt) {
   rig.gets.SayGet(4, 6, "Code: ", s, _STRING, 10, 0);
   rig.heap.SetBudget(11);  // the block of "XXXXXXXXXX" needs 11 and a larger free block
   EXPECT_TRUE(rig.Ends([&] { rig.gets.PICTURE("@K XXXXXXXXXX"); }));
-  EXPECT_EQ(rig.errors.ErrorCode, 217);
+  EXPECT_EQ(rig.errors.ErrorCode, error_code::InsufficientMemory);
   EXPECT_EQ(rig.errors.ErrorText, "[PICTURE]");
   EXPECT_EQ(rig.halt.row, 6);
   EXPECT_EQ(rig.halt.col, 4);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/keyboard/KeyCodes.h"
 #include "common/platform/Clock.h"
 #include "common/platform/Environment.h"
 #include "common/platform/KeySource.h"
@@ -55,7 +56,7 @@ class QueuedKeys : public KeySource {
   bool KeyWaiting() override { return !keys.empty(); }
   KeyPress ReadKey() override {
     ++reads;
-    if (keys.empty()) return KeyPress{27, 0};
+    if (keys.empty()) return KeyPress{Key::Esc, 0};
     KeyPress key = keys.front();
     keys.pop_front();
     return key;
