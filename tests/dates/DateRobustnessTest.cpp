@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "DateFixture.h"
 #include "common/errors/ErrorCodes.h"
+#include "support/DateFixture.h"
 
 namespace vorlix {
 namespace {
+
+using testsupport::DateTest;
 
 class RandomTexts {
  public:

@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "DateFixture.h"
+#include "support/DateFixture.h"
 
 namespace vorlix {
 namespace {
+
+using testsupport::DateTest;
 
 using date_text::Chars;
 using date_text::WholeNumber;

@@ -6,14 +6,14 @@
 #include <functional>
 #include <vector>
 
-#include "FormRig.h"
+#include "support/FormRig.h"
 
 namespace vorlix {
 namespace {
 
-using testing::FormRig;
+using testsupport::FormRig;
 using testsupport::KeyText;
-using testing::GetVariables;
+using testsupport::GetVariables;
 
 // One field at row 1, value from column 1; keys then Esc.
 struct OneField : FormRig {

@@ -5,13 +5,13 @@
 
 #include <vector>
 
-#include "FormRig.h"
 #include "common/errors/ErrorCodes.h"
+#include "support/FormRig.h"
 
 namespace vorlix {
 namespace {
 
-using testing::FormRig;
+using testsupport::FormRig;
 
 KeyPress Char(std::uint8_t c) { return KeyPress{c, 0}; }
 KeyPress Ext(std::uint8_t code) { return KeyPress{0, code}; }

@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "FormRig.h"
 #include "common/errors/ErrorCodes.h"
+#include "support/FormRig.h"
 
 namespace vorlix {
 namespace {
 
-using testing::FormRig;
+using testsupport::FormRig;
 using testsupport::KeyText;
 
 struct ThreeFields : FormRig {
@@ -399,7 +399,7 @@ namespace vorlix {
 namespace {
 
 TEST(MemoEditor, RunsOneLevelDeeperAndItsAddressIsKept) {
-  testing::FormRig rig;
+  testsupport::FormRig rig;
   int level = 0;
   std::string seenTemplate = "?";
   rig.form.SGMemoEditor = [&](std::int32_t& memo, std::string_view tmpl) {
@@ -423,7 +423,7 @@ TEST(MemoEditor, RunsOneLevelDeeperAndItsAddressIsKept) {
 }
 
 TEST(Confine, TheCursorKeysCannotLeaveTheField) {
-  testing::FormRig rig;
+  testsupport::FormRig rig;
   rig.form.SGConfine = true;
   std::string a = "abc", b = "xyz";
   rig.gets.SayGet(1, 1, "", a, _STRING, 3);

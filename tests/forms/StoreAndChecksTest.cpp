@@ -7,14 +7,14 @@
 #include <sstream>
 #include <vector>
 
-#include "FormRig.h"
+#include "support/FormRig.h"
 
 namespace vorlix {
 namespace {
 
-using testing::FormRig;
+using testsupport::FormRig;
 using testsupport::KeyText;
-using testing::GetVariables;
+using testsupport::GetVariables;
 
 std::string Value(GetVariables& v, std::uint8_t type) {
   std::ostringstream out;

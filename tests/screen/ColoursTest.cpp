@@ -2,14 +2,14 @@
 // a block of the heap budget, and the two error 217 reports.
 #include <gtest/gtest.h>
 
-#include "ScreenRig.h"
 #include "common/ProgramEnd.h"
 #include "common/errors/ErrorCodes.h"
+#include "support/ScreenRig.h"
 
 namespace vorlix {
 namespace {
 
-using testing::ScreenRig;
+using testsupport::ScreenRig;
 
 struct ColourSet {
   std::uint8_t standard, enhanced, active, current;

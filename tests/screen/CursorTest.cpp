@@ -1,12 +1,12 @@
 // Cursor shapes on colour and monochrome screens, and the video start-up.
 #include <gtest/gtest.h>
 
-#include "ScreenRig.h"
+#include "support/ScreenRig.h"
 
 namespace vorlix {
 namespace {
 
-using testing::ScreenRig;
+using testsupport::ScreenRig;
 
 TEST(VideoStartup, ChoosesTheShapesOfTheAdapter) {
   struct Case {
@@ -64,7 +64,7 @@ TEST(ReadCursorType, CorrectsOnlyTheColourDefaultOnMonochrome) {
       {true, TextScreen::ColourInsertCursor, TextScreen::ColourInsertCursor},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << (c.monochrome ? "mono " : "colour ") << std::hex << c.set);
+    SCOPED_TRACE(testing::Message() << (c.monochrome ? "mono " : "colour ") << std::hex << c.set);
     ScreenRig rig(25, c.monochrome);
     rig.lib.SetCursorType(c.set);
     EXPECT_EQ(rig.screen.CursorShape(), c.set);

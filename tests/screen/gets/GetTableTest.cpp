@@ -2,13 +2,13 @@
 // SetValid, ClearGets and the exit step giving every block back.
 #include <gtest/gtest.h>
 
-#include "GetsRig.h"
 #include "common/errors/ErrorCodes.h"
+#include "support/GetsRig.h"
 
 namespace vorlix {
 namespace {
 
-using testing::GetsRig;
+using testsupport::GetsRig;
 
 TEST(ScreenInit, OpensLevelOneAndGivesTheFormEditorItsStartValues) {
   GetsRig rig(false);

@@ -4,13 +4,13 @@
 
 #include <optional>
 
-#include "GetsRig.h"
 #include "common/errors/ErrorCodes.h"
+#include "support/GetsRig.h"
 
 namespace vorlix {
 namespace {
 
-using testing::GetsRig;
+using testsupport::GetsRig;
 
 TEST(SayGet, RecordsTheFieldAndShowsPromptAndValueInTheSayColour) {
   GetsRig rig;
@@ -172,10 +172,10 @@ TEST(SayGet, ShowsEveryTypesValue) {
   struct Case {
     std::uint8_t type;
     std::uint8_t width, decimals;
-    void (*set)(testing::GetVariables&);
+    void (*set)(testsupport::GetVariables&);
     const char* shown;
   };
-  using V = testing::GetVariables;
+  using V = testsupport::GetVariables;
   const Case cases[] = {
       {_LOGICAL, 1, 0, [](V& v) { v.logical = 0; }, "N"},
       {_LOGICAL, 1, 0, [](V& v) { v.logical = 7; }, "Y"},

@@ -61,7 +61,7 @@ TEST(Cp437, Utf8ToCp437MarksWhatItCannotShow) {
       {"\xF8\x88\x80\x80\x80", "?????"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.utf8));
+    SCOPED_TRACE(testing::PrintToString(c.utf8));
     EXPECT_EQ(Utf8ToCp437(c.utf8), c.cp437);
   }
 }

@@ -16,9 +16,9 @@
 #include "common/platform/memory/MemoryPlatform.h"
 #include "dates/DateLibrary.h"
 
-namespace vorlix {
+namespace vorlix::testsupport {
 
-class DateTest : public ::testing::Test {
+class DateTest : public testing::Test {
  protected:
   FixedClock clock{LocalDateTime{1994, 12, 31, 12, 0, 0, 0}};
   TextScreen screen;
@@ -39,4 +39,4 @@ class DateTest : public ::testing::Test {
   }
 };
 
-}  // namespace vorlix
+}  // namespace vorlix::testsupport

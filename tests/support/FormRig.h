@@ -14,12 +14,10 @@
 #include "common/keyboard/Keyboard.h"
 #include "common/platform/memory/MemoryPlatform.h"
 #include "forms/FormEditor.h"
-#include "screen/gets/GetsRig.h"
+#include "support/GetsRig.h"
 #include "support/KeyText.h"
 
-namespace vorlix::testing {
-
-using testsupport::KeyText;
+namespace vorlix::testsupport {
 
 // Queued keys that refuse to go on for ever: a form that does not end on the
 // Esc keys after the queue would otherwise hang the test.
@@ -58,4 +56,4 @@ struct FormRig : GetsRig {
   FormEditor editor{lib, gets, form, keyboard, country, dates, text};
 };
 
-}  // namespace vorlix::testing
+}  // namespace vorlix::testsupport

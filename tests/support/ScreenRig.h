@@ -14,7 +14,7 @@
 #include "common/text/Cp437.h"
 #include "screen/ScreenLibrary.h"
 
-namespace vorlix::testing {
+namespace vorlix::testsupport {
 
 // Records every call, and lets a test look at the screen at each pause.
 struct SnoopingSpeaker : RecordingSpeaker {
@@ -53,4 +53,4 @@ struct ScreenRig {
   ScreenLibrary lib{console, heap, speaker, clock, errors};
 };
 
-}  // namespace vorlix::testing
+}  // namespace vorlix::testsupport

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include "../ScreenRig.h"
 #include "common/ExitChain.h"
 #include "common/ProgramEnd.h"
 #include "common/country/CountrySettings.h"
@@ -15,8 +14,9 @@
 #include "dates/DateLibrary.h"
 #include "screen/gets/GetDefinitions.h"
 #include "screen/gets/GetState.h"
+#include "support/ScreenRig.h"
 
-namespace vorlix::testing {
+namespace vorlix::testsupport {
 
 // One variable of every GET type.
 struct GetVariables {
@@ -95,4 +95,4 @@ struct GetsRig : ScreenRig {
   GetVariables vars;
 };
 
-}  // namespace vorlix::testing
+}  // namespace vorlix::testsupport

@@ -1,6 +1,7 @@
-// The directory search and deletion on real temporary directories: which
-// entries are listed and how, and that a deletion acts only on the file the
-// scan saw, in the directory it searched.
+// The directory search and deletion on real temporary directories: the
+// promises of every file system (the contract suite), and what only real
+// files show: links, pipes and sockets, time zones, long names and sizes,
+// files changed in place, the current directory and a directory moved away.
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -19,18 +20,70 @@
 
 #include <gtest/gtest.h>
 
+#include "common/errors/ErrorCodes.h"
 #include "common/platform/linux/LinuxFileSystem.h"
-#include "files/TempDirectory.h"
+#include "support/FileSystemContract.h"
+#include "support/TempDir.h"
 
 namespace vorlix {
 namespace {
 
-std::vector<std::string> Names(DirectorySearch& search) {
-  std::vector<std::string> names;
-  FoundFile entry;
-  while (search.Next(entry)) names.push_back(entry.name);
-  return names;
-}
+using testsupport::CurrentDirectory;
+using testsupport::EntryExists;
+using testsupport::Names;
+using testsupport::PlacedFile;
+using testsupport::ReadFile;
+using testsupport::TempDir;
+using testsupport::WriteFile;
+
+// The top directory is a fresh temporary one.
+class LinuxPlace {
+ public:
+  FileSystem& Files() { return files; }
+  std::string Mask(const std::string& dir, const std::string& pattern) const { return PathOf(dir, pattern); }
+  void Add(const std::string& dir, const std::string& name, const PlacedFile& f) {
+    ::mkdir(PathOf(dir, "").c_str(), 0755);
+    const std::string path = PathOf(dir, name);
+    if (!f.regular) {
+      ASSERT_EQ(::mkdir(path.c_str(), 0755), 0) << path;
+      return;
+    }
+    WriteFile(path, std::string(f.size, 'x'));
+    std::tm noon{};
+    noon.tm_year = f.year - 1900;
+    noon.tm_mon = f.month - 1;
+    noon.tm_mday = f.day;
+    noon.tm_hour = 12;
+    noon.tm_isdst = -1;
+    const timespec times[2] = {{std::mktime(&noon), 0}, {std::mktime(&noon), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+    if (f.readOnly) {
+      ASSERT_EQ(::chmod(path.c_str(), 0444), 0) << path;
+    }
+  }
+  void Remove(const std::string& dir, const std::string& name) { ::unlink(PathOf(dir, name).c_str()); }
+  void Replace(const std::string& dir, const std::string& name) {
+    WriteFile(PathOf(dir, "new"), "new");
+    ::rename(PathOf(dir, "new").c_str(), PathOf(dir, name).c_str());
+  }
+  bool Exists(const std::string& dir, const std::string& name) const { return EntryExists(PathOf(dir, name)); }
+
+ private:
+  std::string PathOf(const std::string& dir, const std::string& name) const {
+    return dir == "." ? top / name : top / (dir + "/" + name);
+  }
+
+  TempDir top;
+  LinuxFileSystem files;
+};
+
+}  // namespace
+
+namespace testsupport {
+INSTANTIATE_TYPED_TEST_SUITE_P(Linux, FileSystemContract, LinuxPlace);
+}  // namespace testsupport
+
+namespace {
 
 std::optional<FoundFile> Find(FileSystem& fileSystem, const std::string& mask) {
   auto search = fileSystem.Search(mask);
@@ -50,7 +103,7 @@ class LinuxFileSystemTest : public ::testing::Test {
     return entry;
   }
 
-  TempDirectory dir;
+  TempDir dir;
   LinuxFileSystem fileSystem;
   std::unique_ptr<DirectorySearch> search;
 };
@@ -109,7 +162,7 @@ TEST_F(LinuxFileSystemTest, OnlyRegularFilesAreListed) {
   // listed it.
   FoundFile viaLink = *Find(fileSystem, dir / "real.tmp");
   viaLink.name = "link.tmp";
-  EXPECT_EQ(found->Delete(viaLink), 2);
+  EXPECT_EQ(found->Delete(viaLink), error_code::FileNotFound);
   EXPECT_TRUE(EntryExists(dir / "link.tmp"));
   EXPECT_TRUE(EntryExists(dir / "real.tmp"));
 }
@@ -159,63 +212,39 @@ TEST_F(LinuxFileSystemTest, SizesAreSixtyFourBit) {
   EXPECT_EQ(entry->size, size);
 }
 
-TEST_F(LinuxFileSystemTest, DirectoriesThatCannotBeOpenedGiveNoSearch) {
+TEST_F(LinuxFileSystemTest, WhatIsNoDirectoryGivesNoSearch) {
   WriteFile(dir / "file.txt");
-  for (const std::string& mask : {dir / "missing/*.tmp", dir / "file.txt/*", std::string("no-such-dir-here/*")}) {
+  for (const std::string& mask : {dir / "file.txt/*", std::string("no-such-dir-here/*")}) {
     SCOPED_TRACE(mask);
     EXPECT_EQ(fileSystem.Search(mask), nullptr);
   }
 }
 
-TEST_F(LinuxFileSystemTest, DeletesAWritableFile) {
-  WriteFile(dir / "a.tmp");
-  const FoundFile entry = Scan(dir / "a.tmp");
-  EXPECT_EQ(search->Delete(entry), 0);
-  EXPECT_FALSE(EntryExists(dir / "a.tmp"));
-  // A second attempt finds it gone.
-  EXPECT_EQ(search->Delete(entry), 2);
-}
-
-TEST_F(LinuxFileSystemTest, ReadOnlyFileIsRefusedAndKept) {
-  // Tests may run as root, which the kernel would let delete it.
-  WriteFile(dir / "ro.tmp");
-  ASSERT_EQ(::chmod((dir / "ro.tmp").c_str(), 0444), 0);
-  const FoundFile entry = Scan(dir / "ro.tmp");
-  EXPECT_EQ(search->Delete(entry), 5);
-  EXPECT_TRUE(EntryExists(dir / "ro.tmp"));
-}
-
 TEST_F(LinuxFileSystemTest, FileChangedBehindTheScanCountsAsGone) {
   struct Case {
     const char* what;
-    std::function<void(const TempDirectory&)> change;
+    std::function<void(const TempDir&)> change;
     const char* leftContent;  // what stays at the name; nullptr: nothing
   };
+  // Removed, or replaced by another file: the contract suite.
   const std::vector<Case> cases = {
-      {"removed", [](const TempDirectory& d) { ::unlink((d / "a.tmp").c_str()); }, nullptr},
-      {"replaced by another file",
-       [](const TempDirectory& d) {
-         WriteFile(d / "new", "new");
-         ::rename((d / "new").c_str(), (d / "a.tmp").c_str());
-       },
-       "new"},
       {"replaced by a link to itself",
-       [](const TempDirectory& d) {
+       [](const TempDir& d) {
          ::rename((d / "a.tmp").c_str(), (d / "moved").c_str());
          ::symlink("moved", (d / "a.tmp").c_str());
        },
        "old"},
       {"written to in place",
-       [](const TempDirectory& d) {
+       [](const TempDir& d) {
          const int fd = ::open((d / "a.tmp").c_str(), O_WRONLY | O_APPEND);
          ASSERT_GE(fd, 0);
          ASSERT_EQ(::write(fd, "!", 1), 1);
          ::close(fd);
        },
        "old!"},
-      {"touched", [](const TempDirectory& d) { ::utimensat(AT_FDCWD, (d / "a.tmp").c_str(), nullptr, 0); }, "old"},
+      {"touched", [](const TempDir& d) { ::utimensat(AT_FDCWD, (d / "a.tmp").c_str(), nullptr, 0); }, "old"},
       {"replaced by a directory",
-       [](const TempDirectory& d) {
+       [](const TempDir& d) {
          ::unlink((d / "a.tmp").c_str());
          ::mkdir((d / "a.tmp").c_str(), 0755);
        },
@@ -223,14 +252,14 @@ TEST_F(LinuxFileSystemTest, FileChangedBehindTheScanCountsAsGone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDirectory d;
+    TempDir d;
     WriteFile(d / "a.tmp", "old");
     auto found = fileSystem.Search(d / "*.tmp");
     ASSERT_TRUE(found);
     FoundFile entry;
     ASSERT_TRUE(found->Next(entry));
     c.change(d);
-    EXPECT_EQ(found->Delete(entry), 2);
+    EXPECT_EQ(found->Delete(entry), error_code::FileNotFound);
     if (c.leftContent != nullptr) {
       EXPECT_EQ(ReadFile(d / "a.tmp"), c.leftContent);
     }
@@ -277,29 +306,10 @@ TEST_F(LinuxFileSystemTest, EachFileIsDatedWhenItsTurnComes) {
   EXPECT_GE(entry.year, 2024);
 }
 
-TEST_F(LinuxFileSystemTest, RefusesNamesTheSearchDidNotList) {
-  ASSERT_EQ(::mkdir((dir / "sub").c_str(), 0755), 0);
-  WriteFile(dir / "sub/a.tmp");
-  WriteFile(dir / "sub/keep.txt");
-  const FoundFile entry = Scan(dir / "sub/*.tmp");
-  const FoundFile other = *Find(fileSystem, dir / "sub/keep.txt");
-
-  FoundFile withSlash = entry;
-  withSlash.name = "../sub/a.tmp";
-  FoundFile wrongIdentity = entry;
-  wrongIdentity.inode += 1;
-  for (const FoundFile& bad : {withSlash, other, wrongIdentity}) {
-    SCOPED_TRACE(bad.name);
-    EXPECT_EQ(search->Delete(bad), 2);
-  }
-  EXPECT_TRUE(EntryExists(dir / "sub/a.tmp"));
-  EXPECT_TRUE(EntryExists(dir / "sub/keep.txt"));
-}
-
 TEST_F(LinuxFileSystemTest, DeletesInTheMasksDirectoryNotTheCurrentOne) {
   for (const bool absolute : {false, true}) {
     SCOPED_TRACE(absolute ? "absolute" : "relative");
-    TempDirectory d;
+    TempDir d;
     ASSERT_EQ(::mkdir((d / "sub").c_str(), 0755), 0);
     WriteFile(d / "sub/a.tmp");
     WriteFile(d / "a.tmp");
@@ -309,7 +319,7 @@ TEST_F(LinuxFileSystemTest, DeletesInTheMasksDirectoryNotTheCurrentOne) {
     FoundFile entry;
     ASSERT_TRUE(found->Next(entry));
     EXPECT_EQ(entry.name, "a.tmp");
-    EXPECT_EQ(found->Delete(entry), 0);
+    EXPECT_EQ(found->Delete(entry), error_code::None);
     EXPECT_FALSE(EntryExists(d / "sub/a.tmp"));
     EXPECT_TRUE(EntryExists(d / "a.tmp"));
   }
@@ -324,7 +334,7 @@ TEST_F(LinuxFileSystemTest, DeletionKeepsToTheDirectoryOpenedForTheScan) {
   ASSERT_EQ(::rename((dir / "sub").c_str(), (dir / "moved").c_str()), 0);
   ASSERT_EQ(::mkdir((dir / "sub").c_str(), 0755), 0);
   WriteFile(dir / "sub/a.tmp");
-  EXPECT_EQ(search->Delete(entry), 0);
+  EXPECT_EQ(search->Delete(entry), error_code::None);
   EXPECT_FALSE(EntryExists(dir / "moved/a.tmp"));
   EXPECT_TRUE(EntryExists(dir / "sub/a.tmp"));
 }
@@ -334,9 +344,12 @@ TEST(LinuxDeletionErrors, MapToTheErrorTable) {
     int error;
     std::uint16_t code;
   };
+  using namespace error_code;
   const std::vector<Case> cases = {
-      {ENOENT, 2}, {ENOTDIR, 3}, {EACCES, 5}, {EPERM, 5}, {EISDIR, 5}, {ETXTBSY, 5},
-      {EROFS, 19}, {EBUSY, 32},  {EIO, 31},   {ENOMEM, 8}, {EINVAL, 31},
+      {ENOENT, FileNotFound},   {ENOTDIR, PathNotFound}, {EACCES, AccessDenied},
+      {EPERM, AccessDenied},    {EISDIR, AccessDenied},  {ETXTBSY, AccessDenied},
+      {EROFS, WriteProtected},  {EBUSY, SharingViolation}, {EIO, GeneralFailure},
+      {ENOMEM, NotEnoughMemory}, {EINVAL, GeneralFailure},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
