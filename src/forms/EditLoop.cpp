@@ -8,6 +8,8 @@ namespace vorlix {
 namespace {
 
 constexpr std::int32_t SecondsPerDay = 86400;
+// The wait between two looks at the keyboard while a time-out runs.
+constexpr unsigned PollMilliseconds = 20;
 
 bool IsFunctionKey(std::uint8_t code) {
   return code >= form_keys::FirstFunctionKey && code <= form_keys::LastFunctionKey;
@@ -58,7 +60,7 @@ bool FormEditor::WaitForKey(FieldEdit&) {
   if (form_.SGTimeout == 0 || keyboard_.KeyAvailable()) return true;
   const std::int32_t start = screen_.SecondsToday();
   for (;;) {
-    if (PollPause) PollPause();
+    clock_.Wait(PollMilliseconds);
     if (keyboard_.KeyAvailable()) return true;
     std::int32_t elapsed = screen_.SecondsToday() - start;
     // Past midnight the seconds start again from 0.

@@ -13,12 +13,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/country/CountrySettings.h"
 #include "common/keyboard/Keyboard.h"
+#include "common/platform/Clock.h"
 #include "common/text/TextHelpers.h"
 #include "dates/DateLibrary.h"
 #include "forms/FormKeys.h"
@@ -32,7 +32,9 @@ namespace vorlix {
 
 class FormEditor {
  public:
-  FormEditor(ScreenLibrary& screen, GetDefinitions& gets, GetState& form, Keyboard& keyboard,
+  // `clock` gives the waits between two looks at the keyboard while a
+  // time-out runs.
+  FormEditor(ScreenLibrary& screen, GetDefinitions& gets, GetState& form, Keyboard& keyboard, Clock& clock,
              CountrySettings& country, DateLibrary& dates, TextSettings& text);
   FormEditor(const FormEditor&) = delete;
   FormEditor& operator=(const FormEditor&) = delete;
@@ -62,10 +64,6 @@ class FormEditor {
   // CheckTime turns the blanks of `text` into "0".
   bool CheckDate(std::string& text);
   static bool CheckTime(std::string& text, bool hourFlag);
-
-  // What the time-out wait does between two looks at the keyboard; by
-  // default a short sleep, so that the wait does not spin.
-  std::function<void()> PollPause;
 
  private:
   // The state of one visit of a field (one EditGet run).
@@ -155,6 +153,7 @@ class FormEditor {
   GetDefinitions& gets_;
   GetState& form_;
   Keyboard& keyboard_;
+  Clock& clock_;
   CountrySettings& country_;
   DateLibrary& dates_;
   TextSettings& text_;

@@ -1,8 +1,5 @@
 // The ReadGets driver, the GET levels and the calling of application
 // routines one level deeper.
-#include <chrono>
-#include <thread>
-
 #include "common/errors/ErrorCodes.h"
 #include "forms/FormEditor.h"
 #include "screen/pictures/TextRoutines.h"
@@ -25,17 +22,15 @@ class Swap {
   T saved_;
 };
 
-constexpr auto PollInterval = std::chrono::milliseconds(20);
-
 }  // namespace
 
 FormEditor::FormEditor(ScreenLibrary& screen, GetDefinitions& gets, GetState& form, Keyboard& keyboard,
-                       CountrySettings& country, DateLibrary& dates, TextSettings& text)
-    : PollPause([] { std::this_thread::sleep_for(PollInterval); }),
-      screen_(screen),
+                       Clock& clock, CountrySettings& country, DateLibrary& dates, TextSettings& text)
+    : screen_(screen),
       gets_(gets),
       form_(form),
       keyboard_(keyboard),
+      clock_(clock),
       country_(country),
       dates_(dates),
       text_(text),

@@ -373,14 +373,12 @@ TEST(TimeOut, EndsTheFormWithCode3AndTheFieldStored) {
     rig.gets.SayGet(1, 1, "", v, _STRING, 3);
     rig.form.SGTimeout = 30;
     int now = startSecond;
-    int pauses = 0;
     const auto setClock = [&] {
       const int s = now % 86400;
       rig.clock.Set({1994, 12, 31, s / 3600, s / 60 % 60, s % 60, 0});
     };
     setClock();
-    rig.editor.PollPause = [&] {
-      ++pauses;
+    rig.clock.onWait = [&] {
       ++now;
       setClock();
     };
@@ -388,7 +386,7 @@ TEST(TimeOut, EndsTheFormWithCode3AndTheFieldStored) {
     rig.editor.ReadGets();
     EXPECT_EQ(rig.form.SGExitCode, sg_exit::TimeOut) << startSecond;
     EXPECT_EQ(v, "ned") << startSecond;
-    EXPECT_EQ(pauses, 30) << startSecond;
+    EXPECT_EQ(rig.clock.waits, 30) << startSecond;
   }
 }
 

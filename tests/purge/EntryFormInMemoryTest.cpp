@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "common/keyboard/KeyCodes.h"
-#include "common/platform/memory/MemoryFileSystem.h"
 #include "common/platform/memory/MemoryPlatform.h"
 #include "purge/PurgeProgram.h"
 #include "purge/Runtime.h"
@@ -27,30 +26,14 @@ std::vector<KeyPress> Typed(const Parts&... parts) {
   return keys;
 }
 
-// Queued keys that let a test look at the screen as each key is read.
-struct WatchedKeys : QueuedKeys {
-  KeyPress ReadKey() override {
-    if (onRead) onRead();
-    return QueuedKeys::ReadKey();
-  }
-  std::function<void()> onRead;
-};
-
-struct FormRun {
+struct FormRun : MemoryPlatform {
   // A model of `rows` rows shown on a display of `displayRows` rows and
   // `displayColumns` columns.
-  explicit FormRun(int rows = 25, int displayRows = 25, int displayColumns = 80) : screen(rows) {
+  explicit FormRun(int rows = 25, int displayRows = 25, int displayColumns = 80)
+      : MemoryPlatform(rows, LocalDateTime{2026, 12, 22, 9, 30, 0, 0}) {
     screen.SetDisplaySize(displayRows, displayColumns);
   }
-  TextScreen screen;
-  FixedClock clock{LocalDateTime{2026, 12, 22, 9, 30, 0, 0}};
-  RecordingSpeaker speaker;
-  MemoryEnvironment environment;
-  HeapBudget heap;
-  WatchedKeys keys;
-  MemoryFileSystem files;
-  Platform platform{screen, clock, speaker, environment, heap, keys, files};
-  Runtime rt{platform};
+  Runtime rt{Services()};
   PurgeProgram program{rt};
 
   void Keys(const std::vector<KeyPress>& list) { keys.keys.insert(keys.keys.end(), list.begin(), list.end()); }

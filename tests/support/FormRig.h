@@ -24,11 +24,9 @@ namespace vorlix::testsupport {
 class ScriptKeys : public QueuedKeys {
  public:
   KeyPress ReadKey() override {
-    if (onRead) onRead();
     if (keys.empty() && ++pastEnd > 20) throw std::runtime_error("the form read past the end of its keys");
     return QueuedKeys::ReadKey();
   }
-  std::function<void()> onRead;
   int pastEnd = 0;
 };
 
@@ -53,7 +51,7 @@ struct FormRig : GetsRig {
 
   ScriptKeys keys;
   Keyboard keyboard{keys};
-  FormEditor editor{lib, gets, form, keyboard, country, dates, text};
+  FormEditor editor{lib, gets, form, keyboard, clock, country, dates, text};
 };
 
 }  // namespace vorlix::testsupport
