@@ -73,7 +73,9 @@ TEST(MemoryFileSystem, TheDeletionHooksAndTheRecordOfDeletions) {
     c.prepare(fs);
     EXPECT_EQ(search->Delete(entry), c.code);
     EXPECT_EQ(fs.Exists(".", "a.tmp"), c.kept);
-    EXPECT_EQ(fs.Deleted, c.code == 0 ? std::vector<std::string>{"./a.tmp"} : std::vector<std::string>{});
+    const std::vector<std::string> deleted = c.code == error_code::None ? std::vector<std::string>{"./a.tmp"}
+                                                                        : std::vector<std::string>{};
+    EXPECT_EQ(fs.Deleted, deleted);
   }
 }
 
