@@ -23,7 +23,7 @@ TEST(FormatGetValue, PicturesPutLiteralsAndBlankZeros) {
   const Case cases[] = {
       {_STRING, 5, 0, [](V& v) { v.text = "abcde"; }, "XX-XX", "ab-de"},
       {_STRING, 5, 0, [](V& v) { v.text = ""; }, "@K (X)X", "( )  "},
-      {_STRING, 7, 0, [](V& v) { v.text = "B"; }, "@M A;B;C", "B      "},  // a choice list has no literals
+      {_STRING, 7, 0, [](V& v) { v.text = 'B'; }, "@M A;B;C", "B      "},  // a choice list has no literals
       {_WORD, 5, 0, [](V& v) { v.word = 0; }, "@Z", "     "},
       {_WORD, 5, 0, [](V& v) { v.word = 7; }, "@Z", "    7"},
       {_WORD, 5, 0, [](V& v) { v.word = 0; }, "@z", "    0"},  // lower case does not blank
