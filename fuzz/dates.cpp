@@ -13,6 +13,7 @@
 #include <string>
 
 #include "common/ProgramEnd.h"
+#include "common/errors/ErrorCodes.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/platform/Console.h"
 #include "common/platform/TextScreen.h"
@@ -105,14 +106,15 @@ bool Returns(Rig& rig, F&& routine) {
     routine();
     return true;
   } catch (const ProgramEnd& end) {
-    if (end.status != 220 || rig.errors.ErrorCode != 220) std::abort();
+    if (end.status != error_code::InvalidParameter || rig.errors.ErrorCode != error_code::InvalidParameter)
+      std::abort();
     return false;
   }
 }
 
 void CheckValidDate(Rig& rig, const Civil& c, int days, int format) {
   DateLibrary& dates = rig.dates;
-  dates.DateFormat = 0;
+  dates.DateFormat = date_format::MonthDayYear;
   dates.CenturyDisplay = true;
   const std::string text = Text(c, true);
   if (!dates.DateValid(text)) Fail("DateValid refuses a valid date", c);

@@ -14,12 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "common/keyboard/KeyCodes.h"
 #include "common/platform/linux/KeyDecoder.h"
 
 namespace {
 
 using vorlix::KeyDecoder;
 using vorlix::KeyPress;
+namespace Key = vorlix::Key;
+namespace Scan = vorlix::Scan;
 
 void Fail(const char* what) {
   std::fprintf(stderr, "key decoder: %s\n", what);
@@ -29,19 +32,19 @@ void Fail(const char* what) {
 // The extended keys of the keyboard layer (0 and the scan code).
 const std::set<int>& ScanCodes() {
   static const std::set<int> codes = [] {
-    std::set<int> s = {15, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 115, 116, 117, 118, 119, 132, 133, 134};
-    for (int c = 59; c <= 68; ++c) s.insert(c);    // F1-F10
-    for (int c = 84; c <= 113; ++c) s.insert(c);   // Shift, Ctrl, Alt with F1-F10
-    for (int c = 16; c <= 25; ++c) s.insert(c);    // Alt-Q..Alt-P
-    for (int c = 30; c <= 38; ++c) s.insert(c);    // Alt-A..Alt-L
-    for (int c = 44; c <= 50; ++c) s.insert(c);    // Alt-Z..Alt-M
+    std::set<int> s = {Scan::ShiftTab, Scan::Home,     Scan::Up,        Scan::PgUp,    Scan::Left,
+                       Scan::Right,    Scan::End,      Scan::Down,      Scan::PgDn,    Scan::Ins,
+                       Scan::Del,      Scan::CtrlLeft, Scan::CtrlRight, Scan::CtrlEnd, Scan::CtrlPgDn,
+                       Scan::CtrlHome, Scan::CtrlPgUp, Scan::F11,       Scan::F12};
+    for (int n = 1; n <= 10; ++n) s.insert({Scan::F(n), Scan::ShiftF(n), Scan::CtrlF(n), Scan::AltF(n)});
+    for (std::uint8_t alt : Scan::AltLetters) s.insert(alt);
     return s;
   }();
   return codes;
 }
 
 bool Known(KeyPress key, KeyDecoder::Input input) {
-  if (key.ch != 0) return key.scan == 0 && (key.ch != 10 || input == KeyDecoder::Input::Terminal);
+  if (key.ch != 0) return key.scan == 0 && (key.ch != Key::CtrlJ || input == KeyDecoder::Input::Terminal);
   return ScanCodes().count(key.scan) == 1;
 }
 
@@ -54,20 +57,22 @@ struct Token {
   std::vector<KeyPress> keys;  // as from a terminal; a line feed is no key from a pipe
 };
 
-KeyPress Ch(int c) { return KeyPress{static_cast<std::uint8_t>(c), 0}; }
-KeyPress Ext(int s) { return KeyPress{0, static_cast<std::uint8_t>(s)}; }
+KeyPress Ch(std::uint8_t c) { return KeyPress{c, 0}; }
+KeyPress Ext(std::uint8_t s) { return KeyPress{0, s}; }
 
 // Keys that decode the same for every terminal type used here.
 const std::vector<Token>& Tokens() {
   static const std::vector<Token> tokens = {
-      {"\r", {Ch(13)}},           {"\t", {Ch(9)}},           {"\x7f", {Ch(8)}},         {"\x08", {Ch(8)}},
-      {"\n", {Ch(10)}},           {"\x01", {Ch(1)}},         {"\x11", {Ch(17)}},        {"\x1a", {Ch(26)}},
-      {"\x1bq", {Ext(16)}},       {"\x1bm", {Ext(50)}},      {"\xc3\xa4", {Ch(132)}},   {"\xe2\x95\x90", {Ch(205)}},
-      {"\xe2\x82\xac", {}},       {"\x1b[Z", {Ext(15)}},     {"\x1b[A", {Ext(72)}},     {"\x1bOB", {Ext(80)}},
-      {"\x1b[1;5D", {Ext(115)}},  {"\x1b[1;5F", {Ext(117)}}, {"\x1b[5;5~", {Ext(132)}}, {"\x1b[3~", {Ext(83)}},
-      {"\x1bOP", {Ext(59)}},      {"\x1b[21~", {Ext(68)}},   {"\x1b[24~", {Ext(134)}},  {"\x1b[1;2P", {Ext(84)}},
-      {"\x1b[15;5~", {Ext(98)}},  {"\x1b[1;3S", {Ext(107)}}, {"\x9b" "A", {Ext(72)}},   {"\x1b[M !!", {}},
-      {"\x1b[?5;1R", {}},         {"\x1b]0;t\x07", {}},      {"\x1bP1$r\x1b\\", {}},    {"\x1b\x1b[\"Z", {}},
+      {"\r", {Ch(Key::Enter)}}, {"\t", {Ch(Key::Tab)}}, {"\x7f", {Ch(Key::Backspace)}},
+      {"\x08", {Ch(Key::Backspace)}}, {"\n", {Ch(Key::CtrlJ)}}, {"\x01", {Ch(Key::CtrlA)}},
+      {"\x11", {Ch(Key::CtrlQ)}}, {"\x1a", {Ch(Key::CtrlZ)}}, {"\x1bq", {Ext(Scan::Alt('q'))}},
+      {"\x1bm", {Ext(Scan::Alt('m'))}}, {"\xc3\xa4", {Ch(132)}}, {"\xe2\x95\x90", {Ch(205)}}, {"\xe2\x82\xac", {}},
+      {"\x1b[Z", {Ext(Scan::ShiftTab)}}, {"\x1b[A", {Ext(Scan::Up)}}, {"\x1bOB", {Ext(Scan::Down)}},
+      {"\x1b[1;5D", {Ext(Scan::CtrlLeft)}}, {"\x1b[1;5F", {Ext(Scan::CtrlEnd)}}, {"\x1b[5;5~", {Ext(Scan::CtrlPgUp)}},
+      {"\x1b[3~", {Ext(Scan::Del)}}, {"\x1bOP", {Ext(Scan::F1)}}, {"\x1b[21~", {Ext(Scan::F10)}},
+      {"\x1b[24~", {Ext(Scan::F12)}}, {"\x1b[1;2P", {Ext(Scan::ShiftF1)}}, {"\x1b[15;5~", {Ext(Scan::CtrlF(5))}},
+      {"\x1b[1;3S", {Ext(Scan::AltF(4))}}, {"\x9b" "A", {Ext(Scan::Up)}}, {"\x1b[M !!", {}}, {"\x1b[?5;1R", {}},
+      {"\x1b]0;t\x07", {}}, {"\x1bP1$r\x1b\\", {}}, {"\x1b\x1b[\"Z", {}},
   };
   return tokens;
 }

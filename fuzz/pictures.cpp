@@ -13,6 +13,7 @@
 #include "common/ExitChain.h"
 #include "common/ProgramEnd.h"
 #include "common/country/CountrySettings.h"
+#include "common/errors/ErrorCodes.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/platform/Console.h"
 #include "common/platform/HeapBudget.h"
@@ -20,9 +21,9 @@
 #include "common/platform/memory/MemoryPlatform.h"
 #include "common/text/TextHelpers.h"
 #include "dates/DateLibrary.h"
-#include "forms/FormEditorState.h"
 #include "screen/ScreenLibrary.h"
 #include "screen/gets/GetDefinitions.h"
+#include "screen/gets/GetState.h"
 #include "screen/pictures/TextRoutines.h"
 
 namespace {
@@ -46,7 +47,7 @@ struct Rig {
   TextSettings text;
   DateLibrary dates{clock, errors};
   CountrySettings country{env, dates.DateFormat, text};
-  FormEditorState form;
+  GetState form;
   GetDefinitions gets{lib, form, country, dates, text};
   ExitChain chain;
 };
@@ -127,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   Rig rig;
   if (data.ConsumeBool()) rig.form.SGMemoEditor = [](std::int32_t&, std::string_view) {};
   rig.text.DecimalPoint = data.ConsumeBool() ? '.' : ',';
-  rig.dates.DateFormat = data.ConsumeIntegralInRange<std::uint8_t>(0, 6);
+  rig.dates.DateFormat = data.ConsumeIntegralInRange<std::uint8_t>(0, date_format::Last);
   rig.dates.CenturyDisplay = data.ConsumeBool();
   if (data.ConsumeBool()) {
     for (char c : data.ConsumeRandomLengthString(4)) rig.form.SGCustomChars.set(static_cast<unsigned char>(c));
@@ -159,7 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (!picture.empty()) rig.gets.PICTURE(picture);
   } catch (const ProgramEnd& end) {
     // A definition the library refuses (220) ends the program: fine.
-    if (end.status != 220) Fail("SayGet or PICTURE ended with another code", std::to_string(end.status));
+    if (end.status != error_code::InvalidParameter)
+      Fail("SayGet or PICTURE ended with another code", std::to_string(end.status));
     return 0;
   }
   const int level = rig.gets.GetLevel;

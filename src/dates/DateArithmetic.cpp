@@ -3,6 +3,7 @@
 // is reported as error 220 with the routine's own text.
 #include <string>
 
+#include "common/errors/ErrorCodes.h"
 #include "common/text/TextHelpers.h"
 #include "dates/DateLibrary.h"
 
@@ -14,8 +15,6 @@ using date_text::WholeNumber;
 
 namespace {
 
-constexpr std::uint16_t InvalidParameter = 220;
-
 // Month, "/", day, "/", year, cut to 10 characters, blanks made "0".
 std::string JoinDate(const std::string& month, const std::string& day, const std::string& year) {
   std::string date = DateCopy(month + "/" + day + "/" + year);
@@ -26,13 +25,13 @@ std::string JoinDate(const std::string& month, const std::string& day, const std
 }  // namespace
 
 std::string DateLibrary::DatePlus(std::string_view date, std::int16_t days) {
-  errors_.ErrorCode = 0;
+  errors_.ErrorCode = error_code::None;
   std::string text = DateCopy(date);
   DateZeroFill(text);
   if (days == 0) return text;
   if (!DateValid(text)) {
     errors_.ErrorText = "[DatePlus(" + text + "," + IntToText(days, 0) + ")]";
-    errors_.ErrorCode = InvalidParameter;
+    errors_.ErrorCode = error_code::InvalidParameter;
     errors_.ShowErrorAndHalt();
   }
   DateNormalize(text);
@@ -58,10 +57,10 @@ std::int32_t DateLibrary::DateDiff(std::string_view a, std::string_view b) {
   std::string first = DateCopy(a);
   std::string second = DateCopy(b);
   if (DateValid(first) && DateValid(second)) {
-    errors_.ErrorCode = 0;
+    errors_.ErrorCode = error_code::None;
   } else {
     errors_.ErrorText = "[DateDiff(" + first + "," + second + ")]";
-    errors_.ErrorCode = InvalidParameter;
+    errors_.ErrorCode = error_code::InvalidParameter;
     errors_.ShowErrorAndHalt();
   }
   DateNormalize(first);
@@ -82,12 +81,12 @@ std::string DateLibrary::DateFrom(std::int16_t year, std::int8_t month, std::int
   DateToDisplay(result);
   const bool good = month >= 1 && month <= 12 && day >= 1 && day <= 31 && (month != 2 || day <= 28 || IsLeapYear(year));
   if (good) {
-    errors_.ErrorCode = 0;
+    errors_.ErrorCode = error_code::None;
   } else {
     std::string text = "[DateFrom(" + yearText + "," + monthText + "," + dayText + ")]";
     DateZeroFill(text);
     errors_.ErrorText = text;
-    errors_.ErrorCode = InvalidParameter;
+    errors_.ErrorCode = error_code::InvalidParameter;
     errors_.ShowErrorAndHalt();
   }
   return result;

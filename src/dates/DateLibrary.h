@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/country/DateFormats.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/platform/Clock.h"
 
@@ -35,9 +36,9 @@ class DateLibrary {
   // True: date texts carry four-digit years; false: two-digit years, read as
   // years of the current century.
   bool CenturyDisplay = false;
-  // The date-format code 0..6: 0 month/day/year, 1 year.month.day,
-  // 3 day-month-year, any other day.month.year.
-  std::uint8_t DateFormat = 0;
+  // The date-format code 0..6 (date_format): 0 month/day/year,
+  // 1 year.month.day, 3 day-month-year, any other day.month.year.
+  std::uint8_t DateFormat = date_format::MonthDayYear;
 
   // Date text and day numbers.
   void CenturyOn();

@@ -66,10 +66,10 @@ void DateLibrary::DateNormalize(std::string& date) const {
   const std::string part2 = PadPart(TakePart(rest, separator));
   const std::string part3 = PadPart(rest.substr(0, std::min<std::size_t>(rest.size(), 4)));
   std::string result;
-  switch (DateFormat) {
-    case 0: result = part1 + "/" + part2 + "/" + part3; break;
-    case 1: result = part2 + "/" + part3 + "/" + part1; break;
-    default: result = part2 + "/" + part1 + "/" + part3; break;
+  switch (DateOrderOf(DateFormat)) {
+    case DateOrder::MonthDayYear: result = part1 + "/" + part2 + "/" + part3; break;
+    case DateOrder::YearMonthDay: result = part2 + "/" + part3 + "/" + part1; break;
+    case DateOrder::DayMonthYear: result = part2 + "/" + part1 + "/" + part3; break;
   }
   date = DateCopy(result);
 }
@@ -79,13 +79,13 @@ void DateLibrary::DateToDisplay(std::string& date) const {
   const std::string month = Chars(date, 1, 2);
   const std::string day = Chars(date, 4, 5);
   const std::string year = Chars(date, 7, 6 + w);
-  switch (DateFormat) {
-    case 0: return;
-    case 1: date = year + "." + month + "." + day; return;
-    default: break;
+  switch (DateOrderOf(DateFormat)) {
+    case DateOrder::MonthDayYear: return;
+    case DateOrder::YearMonthDay: date = year + "." + month + "." + day; return;
+    case DateOrder::DayMonthYear: break;
   }
   date = day + "/" + month + "/" + year;
-  const char separator = DateFormat == 3 ? '-' : '.';
+  const char separator = DateFormat == date_format::Italy ? '-' : '.';
   // Characters 3 and 6 are changed only where the text has them.
   if (date.size() >= 3) date[2] = separator;
   if (date.size() >= 6) date[5] = separator;

@@ -1,12 +1,15 @@
 // The edit loop of one field: reading keys (with the time-out and the exit
 // keys), the key map, cursor movement within and between fields, typing,
 // function-key routines, the memo editor, and finishing the visit.
+#include "common/errors/ErrorCodes.h"
 #include "forms/FormEditor.h"
 
 namespace vorlix {
 namespace {
 
 constexpr std::int32_t SecondsPerDay = 86400;
+// The wait between two looks at the keyboard while a time-out runs.
+constexpr unsigned PollMilliseconds = 20;
 
 bool IsFunctionKey(std::uint8_t code) {
   return code >= form_keys::FirstFunctionKey && code <= form_keys::LastFunctionKey;
@@ -25,21 +28,21 @@ std::uint8_t FormEditor::TranslateScanCode(std::uint8_t scan, bool& extended) {
   using namespace form_keys;
   extended = true;
   switch (scan) {
-    case 15: return Up;         // Shift-Tab
-    case 71: return Home;
-    case 72: return Up;
-    case 73: return PgUp;
-    case 75: return Left;
-    case 77: return Right;
-    case 79: return End;
-    case 80: return Down;
-    case 81: return PgDn;
-    case 82: return Insert;
-    case 83: return Delete;
-    case 115: return 26;        // Ctrl-Left
-    case 116: return 2;         // Ctrl-Right
-    case 117: return CtrlEnd;
-    case 119: return Memo;      // Ctrl-Home
+    case Scan::ShiftTab: return Up;
+    case Scan::Home: return Home;
+    case Scan::Up: return Up;
+    case Scan::PgUp: return PgUp;
+    case Scan::Left: return Left;
+    case Scan::Right: return Right;
+    case Scan::End: return End;
+    case Scan::Down: return Down;
+    case Scan::PgDn: return PgDn;
+    case Scan::Ins: return Insert;
+    case Scan::Del: return Delete;
+    case Scan::CtrlLeft: return CtrlLeft;
+    case Scan::CtrlRight: return CtrlRight;
+    case Scan::CtrlEnd: return CtrlEnd;
+    case Scan::CtrlHome: return Memo;
     default: break;
   }
   if (IsFunctionKey(scan)) return scan;
@@ -57,7 +60,7 @@ bool FormEditor::WaitForKey(FieldEdit&) {
   if (form_.SGTimeout == 0 || keyboard_.KeyAvailable()) return true;
   const std::int32_t start = screen_.SecondsToday();
   for (;;) {
-    if (PollPause) PollPause();
+    clock_.Wait(PollMilliseconds);
     if (keyboard_.KeyAvailable()) return true;
     std::int32_t elapsed = screen_.SecondsToday() - start;
     // Past midnight the seconds start again from 0.
@@ -75,7 +78,7 @@ FormEditor::Next FormEditor::ReadAndAct(FieldEdit& f) {
   form_.SGCurrentGet = e.GetNo;
   if (!WaitForKey(f)) {
     f.field = Count() + 1;
-    form_.SGExitCode = 3;
+    form_.SGExitCode = sg_exit::TimeOut;
     return Next::Finish;
   }
 
@@ -133,8 +136,8 @@ FormEditor::Next FormEditor::Act(FieldEdit& f, std::uint8_t code) {
   const int count = Count();
   switch (code) {
     case 0:
-    case 2:
-    case 26: break;
+    case CtrlLeft:
+    case CtrlRight: break;
     case form_keys::WordLeft:
       if (!memo) FormEditor::WordLeft(f);
       break;
@@ -156,7 +159,7 @@ FormEditor::Next FormEditor::Act(FieldEdit& f, std::uint8_t code) {
       if (form_.SGConfine) break;
       f.col = e.FirstCol - 1;
       if (f.field == 1) {
-        form_.SGExitCode = 254;
+        form_.SGExitCode = sg_exit::Backward;
         f.leaving = true;
       }
       break;
@@ -187,7 +190,7 @@ FormEditor::Next FormEditor::Act(FieldEdit& f, std::uint8_t code) {
     case PgDn:
       f.formExit = true;
       f.leaving = true;
-      form_.SGExitCode = 255;
+      form_.SGExitCode = sg_exit::AtOnce;
       break;
     case End:
       if (memo) break;
@@ -198,11 +201,11 @@ FormEditor::Next FormEditor::Act(FieldEdit& f, std::uint8_t code) {
     case PgUp:
       f.formExit = true;
       f.leaving = true;
-      form_.SGExitCode = 254;
+      form_.SGExitCode = sg_exit::Backward;
       break;
     case Quit:
       f.field = count + 1;
-      form_.SGExitCode = 1;
+      form_.SGExitCode = sg_exit::Quit;
       return Next::Finish;
     case FirstField:
       f.field = 2;
@@ -218,7 +221,7 @@ FormEditor::Next FormEditor::Act(FieldEdit& f, std::uint8_t code) {
           while (f.col < e.LastCol && IsLiteralCol(e, f.col)) ++f.col;
         }
       } else if (f.field == 1 && f.col < e.FirstCol) {
-        form_.SGExitCode = 254;
+        form_.SGExitCode = sg_exit::Backward;
         f.leaving = true;
       }
       break;
@@ -236,7 +239,7 @@ FormEditor::Next FormEditor::Act(FieldEdit& f, std::uint8_t code) {
     case CtrlEnd:
       f.formExit = true;
       f.leaving = true;
-      form_.SGExitCode = 0;
+      form_.SGExitCode = sg_exit::Forward;
       break;
     case Down:
       if (!form_.SGConfine) f.col = e.LastCol + 1;
@@ -246,28 +249,28 @@ FormEditor::Next FormEditor::Act(FieldEdit& f, std::uint8_t code) {
       break;
     case Esc:
       if (!form_.SGEscape) break;
-      form_.SGExitCode = 2;
+      form_.SGExitCode = sg_exit::Escape;
       f.field = count + 1;
       return Next::Finish;
     default:
       if (f.extended) {
         // A function key: its routine, if one is installed.
         if (IsFunctionKey(code)) {
-          const auto& routine = form_.SGKeyProcs[static_cast<std::size_t>(code - FormEditorState::FirstKeyProcCode)];
+          const auto& routine = form_.SGKeyProcs[static_cast<std::size_t>(code - GetState::FirstKeyProcCode)];
           if (routine) return FunctionKey(f, routine);
         }
         break;
       }
-      if (code >= 28) Typing(f, code);
+      if (code >= FirstTyped) Typing(f, code);
       break;
   }
   return Next::Continue;
 }
 
-FormEditor::Next FormEditor::FunctionKey(FieldEdit& f, const FormEditorState::UserProc& routine) {
+FormEditor::Next FormEditor::FunctionKey(FieldEdit& f, const GetState::UserProc& routine) {
   GetEntry& e = *f.e;
   // The routine is copied: it may change the key table while it runs.
-  const FormEditorState::UserProc run = routine;
+  const GetState::UserProc run = routine;
   CallUserProc(run);
   form_.SGCurrentGet = e.GetNo;
   if (form_.SGRedisplay) RedrawLevel();
@@ -275,7 +278,7 @@ FormEditor::Next FormEditor::FunctionKey(FieldEdit& f, const FormEditorState::Us
   screen_.SetCursorShape();
   if (form_.SGAbort) {
     f.field = Count() + 1;
-    form_.SGExitCode = 255;
+    form_.SGExitCode = sg_exit::AtOnce;
     return Next::Finish;
   }
   if (form_.SGSkip) {
@@ -333,8 +336,8 @@ void FormEditor::Finish(FieldEdit& f, int& field) {
   if (f.field >= 1 && f.field <= count) f.field += f.col > e.LastCol ? 1 : -1;
   if (f.field < 1 || f.field > count) f.field = -1;
   if (form_.SGNextField > count) {
-    screen_.Errors().ReportError(212, "SGNextField = " + IntToText(form_.SGNextField, 0) + "\r\nValid Range = 1.." +
-                                          IntToText(count, 0) + " [ReadGets]");
+    screen_.Errors().ReportError(error_code::BeyondRange, "SGNextField = " + IntToText(form_.SGNextField, 0) +
+                                                              "\r\nValid Range = 1.." + IntToText(count, 0) + " [ReadGets]");
     return;
   }
   if (form_.SGNextField > 0) f.field = form_.SGNextField;

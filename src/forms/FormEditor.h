@@ -5,7 +5,7 @@
 // moves the cursor within and between fields, edits the text by field type
 // and template, runs the checks and the VALID routine when the cursor leaves,
 // and stores the text back into the variable. How the form ended is left in
-// SGLastKey and SGExitCode (FormEditorState).
+// SGLastKey and SGExitCode (GetState).
 //
 // Routines attached to fields run one GET level deeper (at most 6 levels),
 // so they may define and read GETs of their own: ReadGets is re-entrant, and
@@ -13,57 +13,28 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/country/CountrySettings.h"
 #include "common/keyboard/Keyboard.h"
+#include "common/platform/Clock.h"
 #include "common/text/TextHelpers.h"
 #include "dates/DateLibrary.h"
-#include "forms/FormEditorState.h"
+#include "forms/FormKeys.h"
 #include "screen/ScreenLibrary.h"
 #include "screen/gets/GetDefinitions.h"
 #include "screen/gets/GetEntry.h"
+#include "screen/gets/GetState.h"
 #include "screen/pictures/ValueFormat.h"
 
 namespace vorlix {
 
-// The editor's own key codes: an extended key (0 and a scan code) becomes
-// one byte; ordinary keys keep their character code.
-namespace form_keys {
-inline constexpr std::uint8_t WordLeft = 1;     // Ctrl-A
-inline constexpr std::uint8_t LastField = 3;    // Ctrl-C
-inline constexpr std::uint8_t Right = 4;        // Right, Ctrl-D
-inline constexpr std::uint8_t Up = 5;           // Up, Shift-Tab, Ctrl-E
-inline constexpr std::uint8_t WordRight = 6;    // Ctrl-F
-inline constexpr std::uint8_t Delete = 7;       // Del, Ctrl-G
-inline constexpr std::uint8_t Backspace = 8;
-inline constexpr std::uint8_t Tab = 9;
-inline constexpr std::uint8_t CtrlEnter = 10;
-inline constexpr std::uint8_t Home = 11;        // Home, Ctrl-K
-inline constexpr std::uint8_t Memo = 12;        // Ctrl-Home, Ctrl-L
-inline constexpr std::uint8_t Enter = 13;
-inline constexpr std::uint8_t PgDn = 14;        // PgDn, Ctrl-N
-inline constexpr std::uint8_t End = 15;         // End, Ctrl-O
-inline constexpr std::uint8_t PgUp = 16;        // PgUp, Ctrl-P
-inline constexpr std::uint8_t Quit = 17;        // Ctrl-Q
-inline constexpr std::uint8_t FirstField = 18;  // Ctrl-R
-inline constexpr std::uint8_t Left = 19;        // Left, Ctrl-S
-inline constexpr std::uint8_t DeleteWord = 20;  // Ctrl-T
-inline constexpr std::uint8_t Undo = 21;        // Ctrl-U
-inline constexpr std::uint8_t Insert = 22;      // Ins, Ctrl-V
-inline constexpr std::uint8_t CtrlEnd = 23;     // Ctrl-End, Ctrl-W
-inline constexpr std::uint8_t Down = 24;        // Down, Tab, Ctrl-X
-inline constexpr std::uint8_t ClearEnd = 25;    // Ctrl-Y
-inline constexpr std::uint8_t Esc = 27;
-inline constexpr std::uint8_t FirstFunctionKey = 59;  // F1
-inline constexpr std::uint8_t LastFunctionKey = 113;  // Alt-F10
-}  // namespace form_keys
-
 class FormEditor {
  public:
-  FormEditor(ScreenLibrary& screen, GetDefinitions& gets, FormEditorState& form, Keyboard& keyboard,
+  // `clock` gives the waits between two looks at the keyboard while a
+  // time-out runs.
+  FormEditor(ScreenLibrary& screen, GetDefinitions& gets, GetState& form, Keyboard& keyboard, Clock& clock,
              CountrySettings& country, DateLibrary& dates, TextSettings& text);
   FormEditor(const FormEditor&) = delete;
   FormEditor& operator=(const FormEditor&) = delete;
@@ -81,7 +52,7 @@ class FormEditor {
   // Runs an application routine for the field being edited, one GET level
   // deeper, with SGEditText pointing to the field's edit text. Outside a
   // field being edited it does nothing.
-  void CallUserProc(const FormEditorState::UserProc& routine);
+  void CallUserProc(const GetState::UserProc& routine);
 
   // The edit loop's key code for an extended key's scan code; `extended`
   // tells a function key (the scan code kept) from a translated one, and is
@@ -93,10 +64,6 @@ class FormEditor {
   // CheckTime turns the blanks of `text` into "0".
   bool CheckDate(std::string& text);
   static bool CheckTime(std::string& text, bool hourFlag);
-
-  // What the time-out wait does between two looks at the keyboard; by
-  // default a short sleep, so that the wait does not spin.
-  std::function<void()> PollPause;
 
  private:
   // The state of one visit of a field (one EditGet run).
@@ -132,7 +99,7 @@ class FormEditor {
   bool WaitForKey(FieldEdit& f);
   Next ReadAndAct(FieldEdit& f);
   Next Act(FieldEdit& f, std::uint8_t code);
-  Next FunctionKey(FieldEdit& f, const FormEditorState::UserProc& routine);
+  Next FunctionKey(FieldEdit& f, const GetState::UserProc& routine);
   void Typing(FieldEdit& f, std::uint8_t key);
   void RunMemoEditor(FieldEdit& f);
   void AfterKey(FieldEdit& f, std::uint8_t code);
@@ -184,8 +151,9 @@ class FormEditor {
 
   ScreenLibrary& screen_;
   GetDefinitions& gets_;
-  FormEditorState& form_;
+  GetState& form_;
   Keyboard& keyboard_;
+  Clock& clock_;
   CountrySettings& country_;
   DateLibrary& dates_;
   TextSettings& text_;

@@ -3,6 +3,7 @@
 // it (with the range message on the message row when it does not).
 #include <algorithm>
 
+#include "common/country/DateFormats.h"
 #include "forms/FormEditor.h"
 #include "screen/pictures/TextRoutines.h"
 
@@ -19,18 +20,20 @@ bool HasBlank(const std::string& text, int width) {
 // The year, month and day digits of a date text joined as year, month, day,
 // by the places the current date format gives them.
 std::string DateDigits(std::string_view text, std::uint8_t dateFormat, bool fourDigitYear) {
+  const DateOrder order = DateOrderOf(dateFormat);
   if (fourDigitYear) {
-    switch (dateFormat) {
-      case 0: return Chars(text, 7, 10) + Chars(text, 1, 2) + Chars(text, 4, 5);
-      case 1: return Chars(text, 1, 4) + Chars(text, 6, 7) + Chars(text, 9, 10);
-      default: return Chars(text, 7, 10) + Chars(text, 4, 5) + Chars(text, 1, 2);
+    switch (order) {
+      case DateOrder::MonthDayYear: return Chars(text, 7, 10) + Chars(text, 1, 2) + Chars(text, 4, 5);
+      case DateOrder::YearMonthDay: return Chars(text, 1, 4) + Chars(text, 6, 7) + Chars(text, 9, 10);
+      case DateOrder::DayMonthYear: return Chars(text, 7, 10) + Chars(text, 4, 5) + Chars(text, 1, 2);
     }
   }
-  switch (dateFormat) {
-    case 0: return Chars(text, 7, 8) + Chars(text, 1, 2) + Chars(text, 4, 5);
-    case 1: return Chars(text, 1, 2) + Chars(text, 4, 5) + Chars(text, 7, 8);
-    default: return Chars(text, 7, 8) + Chars(text, 4, 5) + Chars(text, 1, 2);
+  switch (order) {
+    case DateOrder::MonthDayYear: return Chars(text, 7, 8) + Chars(text, 1, 2) + Chars(text, 4, 5);
+    case DateOrder::YearMonthDay: return Chars(text, 1, 2) + Chars(text, 4, 5) + Chars(text, 7, 8);
+    case DateOrder::DayMonthYear: break;
   }
+  return Chars(text, 7, 8) + Chars(text, 4, 5) + Chars(text, 1, 2);
 }
 
 // Hours, minutes and (unless the time has five places) seconds joined.
@@ -154,13 +157,13 @@ bool FormEditor::CheckDate(std::string& text) {
   const bool fourDigitYear = text.size() >= 10;
   // A copy in month/day/year order, the year as typed.
   std::string copy;
-  switch (dates_.DateFormat) {
-    case 0: copy = text; break;
-    case 1:
+  switch (DateOrderOf(dates_.DateFormat)) {
+    case DateOrder::MonthDayYear: copy = text; break;
+    case DateOrder::YearMonthDay:
       copy = fourDigitYear ? Chars(text, 6, 7) + "/" + Chars(text, 9, 10) + "/" + Chars(text, 1, 4)
                            : Chars(text, 4, 5) + "/" + Chars(text, 7, 8) + "/" + Chars(text, 1, 2);
       break;
-    default:
+    case DateOrder::DayMonthYear:
       copy = Chars(text, 4, 5) + "/" + Chars(text, 1, 2) + "/" + Chars(text, 7, fourDigitYear ? 10 : 8);
       break;
   }

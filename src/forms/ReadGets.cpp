@@ -1,8 +1,6 @@
 // The ReadGets driver, the GET levels and the calling of application
 // routines one level deeper.
-#include <chrono>
-#include <thread>
-
+#include "common/errors/ErrorCodes.h"
 #include "forms/FormEditor.h"
 #include "screen/pictures/TextRoutines.h"
 
@@ -24,17 +22,15 @@ class Swap {
   T saved_;
 };
 
-constexpr auto PollInterval = std::chrono::milliseconds(20);
-
 }  // namespace
 
-FormEditor::FormEditor(ScreenLibrary& screen, GetDefinitions& gets, FormEditorState& form, Keyboard& keyboard,
-                       CountrySettings& country, DateLibrary& dates, TextSettings& text)
-    : PollPause([] { std::this_thread::sleep_for(PollInterval); }),
-      screen_(screen),
+FormEditor::FormEditor(ScreenLibrary& screen, GetDefinitions& gets, GetState& form, Keyboard& keyboard,
+                       Clock& clock, CountrySettings& country, DateLibrary& dates, TextSettings& text)
+    : screen_(screen),
       gets_(gets),
       form_(form),
       keyboard_(keyboard),
+      clock_(clock),
       country_(country),
       dates_(dates),
       text_(text),
@@ -44,7 +40,7 @@ void FormEditor::ReadGets() {
   form_.SGLastKey = 0;
   form_.SGAbort = false;
   form_.SGSkip = false;
-  form_.SGExitCode = 0;
+  form_.SGExitCode = sg_exit::Forward;
   const int count = Count();
   if (count == 0) return;
 
@@ -108,11 +104,13 @@ void FormEditor::ReadGets() {
 void FormEditor::PushGetLevel() {
   ErrorReporter& errors = screen_.Errors();
   if (gets_.GetLevel >= GetDefinitions::MaxLevels) {
-    errors.ReportError(220, "Attempting to nest GETS beyond " + IntToText(gets_.GetLevel, 0) + " levels [ReadGets]");
+    errors.ReportError(error_code::InvalidParameter,
+                       "Attempting to nest GETS beyond " + IntToText(gets_.GetLevel, 0) + " levels [ReadGets]");
     return;
   }
   if (screen_.Heap().LargestFreeBlock() < GetDefinitions::LevelBlockSize) {
-    errors.ReportError(217, "Preparing for level " + IntToText(gets_.GetLevel + 1, 0) + " of nested GETS [ReadGets]");
+    errors.ReportError(error_code::InsufficientMemory,
+                       "Preparing for level " + IntToText(gets_.GetLevel + 1, 0) + " of nested GETS [ReadGets]");
     return;
   }
   ++gets_.GetLevel;
@@ -128,7 +126,7 @@ void FormEditor::PopGetLevel() {
   --gets_.GetLevel;
 }
 
-void FormEditor::CallUserProc(const FormEditorState::UserProc& routine) {
+void FormEditor::CallUserProc(const GetState::UserProc& routine) {
   if (!active_ || !routine) return;
   FieldEdit& f = *active_;
   const GetEntry& e = *f.e;
@@ -180,7 +178,7 @@ bool FormEditor::EditGet(int& field) {
     CallUserProc(e.WhenProc);
     if (form_.SGAbort) {
       f.field = Count() + 1;
-      form_.SGExitCode = 255;
+      form_.SGExitCode = sg_exit::AtOnce;
       Finish(f, field);
       return false;
     }
@@ -221,7 +219,7 @@ bool FormEditor::EditGet(int& field) {
     if (next == Next::Checks) LeavingChecks(f);
 
     // After the checks.
-    if (f.leaving && e.ValidProc && form_.SGExitCode != 2) {
+    if (f.leaving && e.ValidProc && form_.SGExitCode != sg_exit::Escape) {
       form_.SGValid = true;
       CallUserProc(e.ValidProc);
       RestoreLiterals(f);
@@ -234,7 +232,7 @@ bool FormEditor::EditGet(int& field) {
     }
     if (form_.SGAbort) {
       f.field = Count() + 1;
-      form_.SGExitCode = 255;
+      form_.SGExitCode = sg_exit::AtOnce;
       break;
     }
     if (form_.SGSkip) {

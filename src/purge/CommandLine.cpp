@@ -29,7 +29,7 @@ void PurgeProgram::Main(const Parameters& parameters) {
 
 void PurgeProgram::SetDefaults() {
   rt_.dates.CenturyOn();
-  rt_.dates.DateFormat = 0;
+  rt_.dates.DateFormat = date_format::MonthDayYear;
   rt_.editor.AllowEscape();  // Esc may end the entry form
   MatchesFound = 0;
   FilesErased = 0;

@@ -7,6 +7,7 @@
 #include "common/ProgramEnd.h"
 #include "common/text/Cp437.h"
 #include "common/text/TextHelpers.h"
+#include "forms/FormKeys.h"
 #include "purge/PurgeProgram.h"
 #include "screen/gets/GetEntry.h"
 
@@ -29,7 +30,7 @@ bool PurgeProgram::SearchValueAcceptable(std::string_view text) {
 }
 
 void PurgeProgram::MaskValid() {
-  FormEditorState& f = rt_.form;
+  GetState& f = rt_.form;
   if (!TrimRight(*f.SGEditText).empty()) {
     f.SGValid = true;
     return;
@@ -47,7 +48,7 @@ void PurgeProgram::MaskValid() {
 }
 
 void PurgeProgram::SearchDateValid() {
-  FormEditorState& f = rt_.form;
+  GetState& f = rt_.form;
   f.SGValid = SearchValueAcceptable(*f.SGEditText);
   if (!f.SGValid) {
     Speaker& speaker = rt_.platform.speaker;
@@ -98,7 +99,7 @@ void PurgeProgram::BuildEntryForm() {
 
 void PurgeProgram::AfterEntryForm() {
   Console& out = rt_.console;
-  if (rt_.form.SGLastKey == 27) {
+  if (rt_.form.SGLastKey == form_keys::Esc) {
     out.MoveCursor(1, 8);
     out.WriteLine("Program Terminated (Escape Key Was Pressed)");
     End(1);

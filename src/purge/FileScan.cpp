@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/ProgramEnd.h"
+#include "common/keyboard/KeyCodes.h"
 #include "common/text/Cp437.h"
 #include "common/text/TextHelpers.h"
 #include "files/EraseFile.h"
@@ -159,7 +160,7 @@ bool PurgeProgram::ProcessMatch(const FoundFile& file, bool askEachFile) {
   };
 
   const std::uint8_t key = rt_.keyboard.GetKey();
-  if (key == 27) {
+  if (key == Key::Esc) {
     answer("");
     out.WriteLine("Program terminated (Escape Key Was Pressed)");
     const std::string matches = std::to_string(MatchesFound + 1);

@@ -14,7 +14,7 @@ Runtime::Runtime(Platform& p)
       keyboard(p.keys),
       screen(console, p.heap, p.speaker, p.clock, errors),
       gets(screen, form, country, dates, text),
-      editor(screen, gets, form, keyboard, country, dates, text) {}
+      editor(screen, gets, form, keyboard, p.clock, country, dates, text) {}
 
 void Runtime::Start() {
   country.SetCountryDefaults();  // common services

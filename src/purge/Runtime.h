@@ -11,37 +11,19 @@
 #include "common/country/CountrySettings.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/keyboard/Keyboard.h"
-#include "common/platform/Clock.h"
 #include "common/platform/Console.h"
-#include "common/platform/Environment.h"
-#include "common/platform/FileSystem.h"
-#include "common/platform/HeapBudget.h"
-#include "common/platform/KeySource.h"
 #include "common/platform/Parameters.h"
-#include "common/platform/Speaker.h"
-#include "common/platform/TextScreen.h"
+#include "common/platform/Platform.h"
 #include "common/printer/PrinterOutput.h"
 #include "common/text/TextHelpers.h"
 #include "dates/DateLibrary.h"
 #include "files/DatabaseLibrary.h"
 #include "forms/FormEditor.h"
-#include "forms/FormEditorState.h"
 #include "screen/ScreenLibrary.h"
 #include "screen/gets/GetDefinitions.h"
+#include "screen/gets/GetState.h"
 
 namespace vorlix {
-
-// The platform services a run uses: the Linux ones in the program, the
-// in-memory ones in tests.
-struct Platform {
-  TextScreen& screen;
-  Clock& clock;
-  Speaker& speaker;
-  Environment& environment;
-  HeapBudget& heap;
-  KeySource& keys;
-  FileSystem& files;
-};
 
 class Runtime {
  public:
@@ -64,7 +46,7 @@ class Runtime {
   PrinterOutput printer;
   DatabaseLibrary database;
   ScreenLibrary screen;
-  FormEditorState form;
+  GetState form;
   GetDefinitions gets;
   FormEditor editor;
 

@@ -23,9 +23,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     LinuxSystem system(0, 1, 2);
-    Platform platform{*system.screen, system.clock, *system.speaker, system.environment,
-                      system.heap,    *system.keys, system.files};
-    Runtime runtime(platform);
+    Runtime runtime(system.Services());
     PurgeProgram program(runtime);
     // The entry form and the usage screen are whole screens from the top.
     if (parameters.size() != 3) system.ShowTopRows();

@@ -2,12 +2,14 @@
 // heap block of its own, PopColors puts the newest saved set back.
 #include "screen/ScreenLibrary.h"
 
+#include "common/errors/ErrorCodes.h"
+
 namespace vorlix {
 
 void ScreenLibrary::PushColors() {
   // The largest free block must be larger than the entry.
   if (!heap_.Has(sizeof(ColorStackEntry))) {
-    errors_.ReportError(217, "[PushColors]");
+    errors_.ReportError(error_code::InsufficientMemory, "[PushColors]");
     return;  // not reached: the report ends the program
   }
   auto entry = std::make_unique<ColorStackEntry>(
@@ -18,7 +20,7 @@ void ScreenLibrary::PushColors() {
 
 void ScreenLibrary::PopColors() {
   if (!ColorStack) {
-    errors_.ReportError(217, "Empty Colors Stack [PopColors]");
+    errors_.ReportError(error_code::InsufficientMemory, "Empty Colors Stack [PopColors]");
     return;  // not reached: the report ends the program
   }
   StandardColor = ColorStack->StandardColor;

@@ -13,17 +13,17 @@ std::uint16_t ScreenLibrary::ReadCursorType() const {
   const std::uint16_t shape = screen.CursorShape();
   // A monochrome adapter whose shape still reads as the colour default has
   // the monochrome underline in force.
-  if (screen.Monochrome() && shape == 0x0607) return 0x0C0D;
+  if (screen.Monochrome() && shape == TextScreen::ColourCursor) return TextScreen::MonoCursor;
   return shape;
 }
 
 void ScreenLibrary::VideoStartup() {
   if (console_.Screen().Monochrome()) {
-    NormalCursor = 0x0C0D;
-    InsertCursor = 0x070D;
+    NormalCursor = TextScreen::MonoCursor;
+    InsertCursor = TextScreen::MonoInsertCursor;
   } else {
-    NormalCursor = 0x0607;
-    InsertCursor = 0x0407;
+    NormalCursor = TextScreen::ColourCursor;
+    InsertCursor = TextScreen::ColourInsertCursor;
   }
   // The model has neither a snow-prone adapter nor a multitasker's buffer.
   SnowCheck = false;

@@ -55,9 +55,9 @@ class ScreenLibrary {
   unsigned BellDuration = 100;
   // Other settings and state.
   bool ZeroBasedCoords = false;
-  std::uint16_t NormalCursor = 0x0607;
-  std::uint16_t InsertCursor = 0x0407;
-  std::uint16_t StartupCursor = 0x0607;
+  std::uint16_t NormalCursor = TextScreen::ColourCursor;
+  std::uint16_t InsertCursor = TextScreen::ColourInsertCursor;
+  std::uint16_t StartupCursor = TextScreen::ColourCursor;
   bool SnowCheck = false;     // no snow-prone adapter here
   bool ShadowBuffer = false;  // no multitasker's shadow buffer here
   bool SGInsert = false;

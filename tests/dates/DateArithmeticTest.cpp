@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "DateFixture.h"
+#include "common/errors/ErrorCodes.h"
+#include "support/DateFixture.h"
 
 namespace vorlix {
 namespace {
+
+using testsupport::DateTest;
 
 struct PlusCase {
   std::string date;
@@ -85,11 +88,11 @@ TEST_F(DateTest, DatePlusWithTwoDigitYears) {
   // A four-digit text keeps its four digits; the display form is cut to the
   // two-digit width of CenturyDisplay.
   EXPECT_EQ(dates.DatePlus("12/31/1994", 1), "01/01/1995");
-  dates.DateFormat = 1;
+  dates.DateFormat = date_format::YearMonthDay;
   EXPECT_EQ(dates.DatePlus("1994.12.31", 1), "19.01.01");
   EXPECT_EQ(dates.DatePlus("94.12.31", 1), "95.01.01");
   SetYear(2005);
-  dates.DateFormat = 0;
+  dates.DateFormat = date_format::MonthDayYear;
   EXPECT_EQ(dates.DatePlus("12/31/05", 1), "01/01/06");
   EXPECT_EQ(dates.DatePlus("01/01/00", -1), "12/31/-1");
   // The clock at the last century the two-digit form can read.
@@ -99,13 +102,13 @@ TEST_F(DateTest, DatePlusWithTwoDigitYears) {
 
 TEST_F(DateTest, DatePlusReadsAndWritesTheDisplayForm) {
   dates.CenturyOn();
-  dates.DateFormat = 3;
+  dates.DateFormat = date_format::Italy;
   EXPECT_EQ(dates.DatePlus("31-12-1994", 1), "01-01-1995");
-  dates.DateFormat = 1;
+  dates.DateFormat = date_format::YearMonthDay;
   EXPECT_EQ(dates.DatePlus("1994.12.31", 1), "1995.01.01");
-  dates.DateFormat = 2;
+  dates.DateFormat = date_format::UnitedKingdom;
   EXPECT_EQ(dates.DatePlus("29.02.1996", 1), "01.03.1996");
-  dates.DateFormat = 6;
+  dates.DateFormat = date_format::Spain;
   EXPECT_EQ(dates.DatePlus("1.3.1996", -1), "29.02.1996");
 }
 
@@ -129,13 +132,13 @@ TEST_F(DateTest, DatePlusOfAnInvalidDateEndsTheProgramWithError220) {
   for (const auto& c : cases) {
     errors.ErrorCode = 0;
     errors.ErrorText.clear();
-    EXPECT_EQ(EndStatus([&] { dates.DatePlus(c.date, c.days); }), 220) << "'" << c.date << "'";
-    EXPECT_EQ(errors.ErrorCode, 220);
+    EXPECT_EQ(EndStatus([&] { dates.DatePlus(c.date, c.days); }), error_code::InvalidParameter) << "'" << c.date << "'";
+    EXPECT_EQ(errors.ErrorCode, error_code::InvalidParameter);
     EXPECT_EQ(errors.ErrorText, c.text);
   }
   // A date of another order is not valid in month/day/year.
-  dates.DateFormat = 1;
-  EXPECT_EQ(EndStatus([&] { dates.DatePlus("12/31/1994", 1); }), 220);
+  dates.DateFormat = date_format::YearMonthDay;
+  EXPECT_EQ(EndStatus([&] { dates.DatePlus("12/31/1994", 1); }), error_code::InvalidParameter);
   EXPECT_EQ(errors.ErrorText, "[DatePlus(12/31/1994,1)]");
 }
 
@@ -171,9 +174,9 @@ TEST_F(DateTest, DateDiffIsTheFirstDayNumberLessTheSecond) {
     EXPECT_EQ(dates.DateDiff(c.a, c.b), c.days) << "'" << c.a << "' '" << c.b << "'";
     EXPECT_EQ(errors.ErrorCode, 0);
   }
-  dates.DateFormat = 1;
+  dates.DateFormat = date_format::YearMonthDay;
   EXPECT_EQ(dates.DateDiff("1994.12.31", "1994.12.1"), 30);
-  dates.DateFormat = 3;
+  dates.DateFormat = date_format::Italy;
   EXPECT_EQ(dates.DateDiff("31-12-1994", "1-12-1994"), 30);
 }
 
@@ -189,8 +192,9 @@ TEST_F(DateTest, DateDiffOfAnInvalidDateEndsTheProgramWithError220) {
   for (const auto& c : cases) {
     errors.ErrorCode = 0;
     errors.ErrorText.clear();
-    EXPECT_EQ(EndStatus([&] { dates.DateDiff(c.a, c.b); }), 220) << "'" << c.a << "' '" << c.b << "'";
-    EXPECT_EQ(errors.ErrorCode, 220);
+    EXPECT_EQ(EndStatus([&] { dates.DateDiff(c.a, c.b); }), error_code::InvalidParameter)
+        << "'" << c.a << "' '" << c.b << "'";
+    EXPECT_EQ(errors.ErrorCode, error_code::InvalidParameter);
     EXPECT_EQ(errors.ErrorText, c.text);
   }
 }
@@ -253,13 +257,13 @@ TEST_F(DateTest, DateFromBuildsADateText) {
 
 TEST_F(DateTest, DateFromGivesTheDisplayFormAndReadsTheCurrentCentury) {
   dates.CenturyOn();
-  dates.DateFormat = 3;
+  dates.DateFormat = date_format::Italy;
   EXPECT_EQ(dates.DateFrom(1994, 12, 31), "31-12-1994");
-  dates.DateFormat = 1;
+  dates.DateFormat = date_format::YearMonthDay;
   EXPECT_EQ(dates.DateFrom(1994, 12, 31), "1994.12.31");
-  dates.DateFormat = 4;
+  dates.DateFormat = date_format::France;
   EXPECT_EQ(dates.DateFrom(1994, 12, 31), "31.12.1994");
-  dates.DateFormat = 0;
+  dates.DateFormat = date_format::MonthDayYear;
   SetYear(2005);
   EXPECT_EQ(dates.DateFrom(5, 3, 7), "03/07/2005");
   SetYear(2000);
@@ -288,9 +292,9 @@ TEST_F(DateTest, DateFromOfABadArgumentEndsTheProgramWithError220) {
     dates.CenturyDisplay = c.century;
     errors.ErrorCode = 0;
     errors.ErrorText.clear();
-    EXPECT_EQ(EndStatus([&] { dates.DateFrom(c.year, c.month, c.day); }), 220)
+    EXPECT_EQ(EndStatus([&] { dates.DateFrom(c.year, c.month, c.day); }), error_code::InvalidParameter)
         << c.year << " " << int(c.month) << " " << int(c.day);
-    EXPECT_EQ(errors.ErrorCode, 220);
+    EXPECT_EQ(errors.ErrorCode, error_code::InvalidParameter);
     EXPECT_EQ(errors.ErrorText, c.text);
   }
 }

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "DateFixture.h"
+#include "common/errors/ErrorCodes.h"
+#include "support/DateFixture.h"
 
 namespace vorlix {
 namespace {
+
+using testsupport::DateTest;
 
 class RandomTexts {
  public:
@@ -134,8 +137,8 @@ TEST_F(DateTest, EveryTextRoutineCopesWithArbitraryTexts) {
       ASSERT_EQ(errors.ErrorCode, 0);
       ++moved;
     } else {
-      ASSERT_EQ(plusStatus, 220);
-      ASSERT_EQ(errors.ErrorCode, 220);
+      ASSERT_EQ(plusStatus, error_code::InvalidParameter);
+      ASSERT_EQ(errors.ErrorCode, error_code::InvalidParameter);
       ASSERT_EQ(errors.ErrorText, "[DatePlus(" + ZeroFilledCopy(text) + "," + std::to_string(days) + ")]");
       ++reported;
     }
@@ -147,7 +150,7 @@ TEST_F(DateTest, EveryTextRoutineCopesWithArbitraryTexts) {
       ASSERT_FALSE(diffStatus.has_value());
       ASSERT_EQ(errors.ErrorCode, 0);
     } else {
-      ASSERT_EQ(diffStatus, 220);
+      ASSERT_EQ(diffStatus, error_code::InvalidParameter);
       ASSERT_EQ(errors.ErrorText, "[DateDiff(" + text.substr(0, std::min<std::size_t>(text.size(), 10)) + "," +
                                       other.substr(0, std::min<std::size_t>(other.size(), 10)) + ")]");
     }
@@ -195,8 +198,8 @@ TEST_F(DateTest, DateFromCopesWithEveryMonthAndDay) {
         });
         const bool expectedGood = month >= 1 && month <= 12 && day >= 1 && day <= 31;
         if (status.has_value()) {
-          ASSERT_EQ(status, 220);
-          ASSERT_EQ(errors.ErrorCode, 220);
+          ASSERT_EQ(status, error_code::InvalidParameter);
+          ASSERT_EQ(errors.ErrorCode, error_code::InvalidParameter);
           ASSERT_EQ(errors.ErrorText.find(' '), std::string::npos);
         } else {
           ASSERT_TRUE(expectedGood) << year << " " << month << " " << day;

@@ -3,17 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "DateFixture.h"
+#include "support/DateFixture.h"
 
 namespace vorlix {
 namespace {
+
+using testsupport::DateTest;
 
 using date_text::Chars;
 using date_text::WholeNumber;
 
 TEST_F(DateTest, SettingsStartOffAndCenturyOnTurnsFourDigitYearsOn) {
   EXPECT_FALSE(dates.CenturyDisplay);
-  EXPECT_EQ(dates.DateFormat, 0);
+  EXPECT_EQ(dates.DateFormat, date_format::MonthDayYear);
   dates.CenturyOn();
   EXPECT_TRUE(dates.CenturyDisplay);
   dates.CenturyOn();
@@ -316,13 +318,13 @@ TEST_F(DateTest, DateTodayIsTheSystemDateInDisplayForm) {
   EXPECT_EQ(dates.DateToday(), "12/31/94");
   dates.CenturyOn();
   EXPECT_EQ(dates.DateToday(), "12/31/1994");
-  dates.DateFormat = 1;
+  dates.DateFormat = date_format::YearMonthDay;
   EXPECT_EQ(dates.DateToday(), "1994.12.31");
-  dates.DateFormat = 3;
+  dates.DateFormat = date_format::Italy;
   EXPECT_EQ(dates.DateToday(), "31-12-1994");
-  dates.DateFormat = 2;
+  dates.DateFormat = date_format::UnitedKingdom;
   EXPECT_EQ(dates.DateToday(), "31.12.1994");
-  dates.DateFormat = 0;
+  dates.DateFormat = date_format::MonthDayYear;
   clock.Set(LocalDateTime{2005, 3, 7, 0, 0, 0, 0});
   EXPECT_EQ(dates.DateToday(), "03/07/2005");
   dates.CenturyDisplay = false;

@@ -16,10 +16,14 @@
 #include "common/platform/memory/MemoryFileSystem.h"
 #include "common/text/TextHelpers.h"
 #include "files/EraseFile.h"
-#include "files/TempDirectory.h"
+#include "support/TempDir.h"
 
 namespace vorlix {
 namespace {
+
+using testsupport::EntryExists;
+using testsupport::TempDir;
+using testsupport::WriteFile;
 
 // A screen, a console and an error reporter of their own for each erase.
 struct Reporter {
@@ -104,7 +108,7 @@ TEST(EraseFile, NameIsShownInCodePage437AndCut) {
 }
 
 TEST(EraseFile, RealFiles) {
-  TempDirectory dir;
+  TempDir dir;
   WriteFile(dir / "A.TMP");
   WriteFile(dir / "B.TMP");
   WriteFile(dir / "C.TMP");

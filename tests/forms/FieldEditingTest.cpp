@@ -6,14 +6,14 @@
 #include <functional>
 #include <vector>
 
-#include "FormRig.h"
+#include "support/FormRig.h"
 
 namespace vorlix {
 namespace {
 
-using testing::FormRig;
-using testing::GetVariables;
-namespace scan = testing::scan;
+using testsupport::FormRig;
+using testsupport::KeyText;
+using testsupport::GetVariables;
 
 // One field at row 1, value from column 1; keys then Esc.
 struct OneField : FormRig {
@@ -27,7 +27,7 @@ struct OneField : FormRig {
   // read (the Esc that ends it).
   std::string Run(int width) {
     keys.onRead = [this, width] { shown = Row(1, 1, width); };
-    Type("\x1b");
+    Type(Key::Esc);
     editor.ReadGets();
     return shown;
   }
@@ -42,23 +42,23 @@ TEST(FieldEditing, DateTemplateJumpsOverLiteralsAndDeletionKeepsThem) {
   } cases[] = {
       {"typing jumps over the slashes", [](OneField& r) { r.Type("123119"); }, "12/31/1994"},
       {"Del at the first position pulls the month's second digit left",
-       [](OneField& r) { r.Press(scan::Del); }, "2 /31/1994"},
+       [](OneField& r) { r.Press(Scan::Del); }, "2 /31/1994"},
       {"insert at the first position shifts only the month",
        [](OneField& r) {
-         r.Press(scan::Ins);
+         r.Press(Scan::Ins);
          r.Type("5");
        },
        "51/31/1994"},
       {"Backspace steps back over a literal and deletes",
-       [](OneField& r) { r.Type("12\b"); },  // from the day back over "/"
+       [](OneField& r) { r.Type("12", Key::Backspace); },  // from the day back over "/"
        "1 /31/1994"},
       {"Ctrl-Y at the first position blanks the field but keeps its literals",
-       [](OneField& r) { r.Type("\x19"); }, "  /  /    "},
+       [](OneField& r) { r.Type(Key::CtrlY); }, "  /  /    "},
       // A literal counts as a character that is not blank.
       {"End goes after the last non-blank character", [](OneField& r) {
-         r.Type("\x19");
+         r.Type(Key::CtrlY);
          r.Type("1");
-         r.Press(scan::End);
+         r.Press(Scan::End);
          r.Type("2");
        }, "1 /  /2   "},
   };
@@ -83,28 +83,28 @@ TEST(FieldEditing, BackspaceAndDelNeverDeleteOrMoveATemplateLiteral) {
     const char* stored;
   } cases[] = {
       // The cursor enters on the first digit; nothing lies left of it but "(".
-      {"Backspace next to a leading literal does nothing", "(999)", "(123)", [](OneField& r) { r.Type("\b9"); },
-       "(923)"},
+      {"Backspace next to a leading literal does nothing", "(999)", "(123)",
+       [](OneField& r) { r.Type(Key::Backspace, "9"); }, "(923)"},
       {"Backspace next to an inner literal deletes the digit before it", "99-99", "12-34",
        [](OneField& r) {
-         r.Press(scan::Right);
-         r.Press(scan::Right);  // over "-" onto the first digit after it
-         r.Type("\b9");
+         r.Press(Scan::Right);
+         r.Press(Scan::Right);  // over "-" onto the first digit after it
+         r.Type(Key::Backspace, "9");
        },
        "19-34"},
       // With the cursor confined to the field, Right stops on ")".
       {"Backspace on a trailing literal deletes the digit before it", "(999)", "(123)",
        [](OneField& r) {
          r.form.SGConfine = true;
-         for (int i = 0; i < 3; ++i) r.Press(scan::Right);
-         r.Type("\b9");
+         for (int i = 0; i < 3; ++i) r.Press(Scan::Right);
+         r.Type(Key::Backspace, "9");
        },
        "(129)"},
       {"Del on a trailing literal does nothing", "(999)", "(123)",
        [](OneField& r) {
          r.form.SGConfine = true;
-         for (int i = 0; i < 3; ++i) r.Press(scan::Right);
-         r.Press(scan::Del);
+         for (int i = 0; i < 3; ++i) r.Press(Scan::Right);
+         r.Press(Scan::Del);
        },
        "(123)"},
   };
@@ -123,10 +123,10 @@ TEST(FieldEditing, InsertModeShiftsToTheEndAndTheLastCharacterFallsOff) {
   OneField rig;
   std::string v = "abcde";
   rig.Define(v, _STRING, 5);
-  rig.Press(scan::Right);
-  rig.Press(scan::Ins);
+  rig.Press(Scan::Right);
+  rig.Press(Scan::Ins);
   rig.Type("X");
-  rig.Press(scan::Ins);  // back to overwrite
+  rig.Press(Scan::Ins);  // back to overwrite
   rig.Type("Y");
   EXPECT_EQ(rig.Run(5), "aXYcd");
   EXPECT_FALSE(rig.lib.SGInsert);
@@ -138,33 +138,34 @@ TEST(FieldEditing, WordsAndDeletion) {
     std::function<void(OneField&)> keys;
     const char* stored;
   } cases[] = {
-      {"Ctrl-F to the next word", [](OneField& r) { r.Type("\x06*"); }, "one *wo three "},
+      {"Ctrl-F to the next word", [](OneField& r) { r.Type(Key::CtrlF, "*"); }, "one *wo three "},
       {"Ctrl-F past the last word goes onto its last character",
        [](OneField& r) {
-         r.Press(scan::End);
-         r.Press(scan::Left);
-         r.Type("\x06*");
+         r.Press(Scan::End);
+         r.Press(Scan::Left);
+         r.Type(Key::CtrlF, "*");
        },
        "one two thre* "},
       {"Ctrl-A from the end to the start of the last word",
        [](OneField& r) {
-         r.Press(scan::End);
-         r.Type("\x01*");
+         r.Press(Scan::End);
+         r.Type(Key::CtrlA, "*");
        },
        "one two *hree "},
       {"Ctrl-A from the start of a word to the start of the previous one",
        [](OneField& r) {
-         r.Type("\x06\x06\x01*");
+         r.Type(Key::CtrlF, Key::CtrlF, Key::CtrlA, "*");
        },
        "one *wo three "},
-      {"Ctrl-T deletes the word right of the cursor", [](OneField& r) { r.Type("\x14"); }, " two three    "},
+      {"Ctrl-T deletes the word right of the cursor", [](OneField& r) { r.Type(Key::CtrlT); }, " two three    "},
       {"Ctrl-T on blanks deletes the blanks", [](OneField& r) {
-         r.Press(scan::Right);
-         r.Press(scan::Right);
-         r.Press(scan::Right);
-         r.Type("\x14");
+         r.Press(Scan::Right);
+         r.Press(Scan::Right);
+         r.Press(Scan::Right);
+         r.Type(Key::CtrlT);
        }, "onetwo three  "},
-      {"Ctrl-U brings the variable's value back", [](OneField& r) { r.Type("xyz\x15Q"); }, "Qne two three "},
+      {"Ctrl-U brings the variable's value back", [](OneField& r) { r.Type("xyz", Key::CtrlU, "Q"); },
+       "Qne two three "},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);
@@ -182,11 +183,11 @@ TEST(PictureFunctions, ChangeHowTheFieldBehaves) {
     const char* name;
     const char* initial;
     const char* picture;
-    const char* keys;
+    std::string keys;
     const char* stored;
   } cases[] = {
       {"K: the first data key clears the field", "12/12/1982", "@K", "35", "35        "},
-      {"K: after a cursor key nothing is cleared", "12/12/1982", "@K", "\x06" "5", "12/12/1985"},
+      {"K: after a cursor key nothing is cleared", "12/12/1982", "@K", KeyText(Key::CtrlF, "5"), "12/12/1985"},
       {"E: the cursor enters after the last non-blank", "ab cd", "@E", "!", "ab cd!    "},
       {"E: on the last column of a full field", "12/12/1982", "@E", "!", "12/12/198!"},
       {"!: every typed letter upper case", "12/12/1982", "@!", "ab", "AB/12/1982"},
@@ -211,7 +212,7 @@ TEST(PictureFunctions, MultipleChoiceCyclesThroughTheList) {
   rig.Define(v, _STRING, 1, 0, "@M A;B;C");
   std::vector<std::string> shown;
   rig.keys.onRead = [&] { shown.push_back(rig.Row(1, 1, 1)); };
-  rig.Type("  x \x1b");
+  rig.Type("  x ", Key::Esc);
   rig.editor.ReadGets();
   // A blank steps on, other characters do nothing.
   EXPECT_EQ(shown, (std::vector<std::string>{"B", "C", "A", "A", "B"}));
@@ -368,13 +369,13 @@ TEST(Typing, EnterInANumberKeepsWhatWasTypedLeftOfTheCursor) {
     std::int16_t stored;
   } cases[] = {
       // "  345" becomes "12345" as typed; Enter keeps only "12".
-      {"typed digits then Enter", [](OneField& r) { r.Type("12\r"); }, 12},
+      {"typed digits then Enter", [](OneField& r) { r.Type("12", Key::Enter); }, 12},
       {"after a cursor key the whole text counts",
        [](OneField& r) {
          r.Type("12");
-         r.Press(scan::Right);
-         r.Press(scan::Left);
-         r.Type("\r");
+         r.Press(Scan::Right);
+         r.Press(Scan::Left);
+         r.Type(Key::Enter);
        },
        12345},
   };
@@ -389,7 +390,7 @@ TEST(Typing, EnterInANumberKeepsWhatWasTypedLeftOfTheCursor) {
     std::string shown;
     rig.keys.onRead = [&] { shown = rig.Row(1, 1, 5); };
     t.keys(rig);
-    rig.Type("\x1b");
+    rig.Type(Key::Esc);
     rig.editor.ReadGets();
     EXPECT_EQ(n, t.stored);
     EXPECT_EQ(shown, IntToText(t.stored, 5));

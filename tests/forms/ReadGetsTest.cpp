@@ -5,15 +5,15 @@
 
 #include <vector>
 
-#include "FormRig.h"
+#include "common/errors/ErrorCodes.h"
+#include "support/FormRig.h"
 
 namespace vorlix {
 namespace {
 
-using testing::FormRig;
-namespace scan = testing::scan;
+using testsupport::FormRig;
 
-KeyPress Key(char c) { return KeyPress{static_cast<std::uint8_t>(c), 0}; }
+KeyPress Char(std::uint8_t c) { return KeyPress{c, 0}; }
 KeyPress Ext(std::uint8_t code) { return KeyPress{0, code}; }
 
 // Three string fields of width 5 on rows 3 to 5, values at columns 4 to 8.
@@ -35,7 +35,7 @@ TEST(ReadGets, WithNoGetsReturnsAtOnce) {
   rig.form.SGExitCode = 7;
   rig.editor.ReadGets();
   EXPECT_EQ(rig.form.SGLastKey, 0);
-  EXPECT_EQ(rig.form.SGExitCode, 0);
+  EXPECT_EQ(rig.form.SGExitCode, sg_exit::Forward);
   EXPECT_EQ(rig.keys.reads, 0);
 }
 
@@ -51,20 +51,28 @@ struct WayOut {
 
 TEST(ReadGets, WaysOutOfTheForm) {
   const WayOut cases[] = {
-      {"Enter past the last field", {Key('x'), Key('\r'), Key('\r'), Key('y'), Key('\r')}, 0, 13, "xaaaa", "bbbbb",
-       "ycccc"},
-      {"Down past the last field", {Ext(scan::Down), Ext(scan::Down), Ext(scan::Down)}, 0, 24, "aaaaa", "bbbbb",
+      {"Enter past the last field", {Char('x'), Char(Key::Enter), Char(Key::Enter), Char('y'), Char(Key::Enter)},
+       sg_exit::Forward, form_keys::Enter, "xaaaa", "bbbbb", "ycccc"},
+      {"Down past the last field", {Ext(Scan::Down), Ext(Scan::Down), Ext(Scan::Down)}, sg_exit::Forward,
+       form_keys::Down, "aaaaa", "bbbbb", "ccccc"},
+      {"Tab acts as Down but leaves 9", {Char(Key::Tab), Char(Key::Tab), Char(Key::Tab)}, sg_exit::Forward,
+       form_keys::Tab, "aaaaa", "bbbbb", "ccccc"},
+      {"PgDn in the second field", {Char(Key::Enter), Char('x'), Ext(Scan::PgDn)}, sg_exit::AtOnce, form_keys::PgDn,
+       "aaaaa", "xbbbb", "ccccc"},
+      {"Ctrl-N is PgDn", {Char(Key::CtrlN)}, sg_exit::AtOnce, form_keys::PgDn, "aaaaa", "bbbbb", "ccccc"},
+      {"PgUp ends the form", {Char(Key::Enter), Char(Key::Enter), Ext(Scan::PgUp)}, sg_exit::Backward,
+       form_keys::PgUp, "aaaaa", "bbbbb", "ccccc"},
+      {"Up in the first field", {Char('x'), Ext(Scan::Up)}, sg_exit::Backward, form_keys::Up, "xaaaa", "bbbbb",
        "ccccc"},
-      {"Tab acts as Down but leaves 9", {Key('\t'), Key('\t'), Key('\t')}, 0, 9, "aaaaa", "bbbbb", "ccccc"},
-      {"PgDn in the second field", {Key('\r'), Key('x'), Ext(scan::PgDn)}, 255, 14, "aaaaa", "xbbbb", "ccccc"},
-      {"Ctrl-N is PgDn", {Key(14)}, 255, 14, "aaaaa", "bbbbb", "ccccc"},
-      {"PgUp ends the form", {Key('\r'), Key('\r'), Ext(scan::PgUp)}, 254, 16, "aaaaa", "bbbbb", "ccccc"},
-      {"Up in the first field", {Key('x'), Ext(scan::Up)}, 254, 5, "xaaaa", "bbbbb", "ccccc"},
-      {"Shift-Tab in the first field", {Ext(scan::ShiftTab)}, 254, 5, "aaaaa", "bbbbb", "ccccc"},
-      {"Left at the first column of the first field", {Ext(scan::Left)}, 254, 19, "aaaaa", "bbbbb", "ccccc"},
-      {"Ctrl-End", {Key('\r'), Key('z'), Ext(scan::CtrlEnd)}, 0, 23, "aaaaa", "zbbbb", "ccccc"},
-      {"Ctrl-Q", {Key('q' - 'a' + 1)}, 1, 17, "aaaaa", "bbbbb", "ccccc"},
-      {"Esc stores the field being edited", {Key('\r'), Key('e'), Key(27)}, 2, 27, "aaaaa", "ebbbb", "ccccc"},
+      {"Shift-Tab in the first field", {Ext(Scan::ShiftTab)}, sg_exit::Backward, form_keys::Up, "aaaaa", "bbbbb",
+       "ccccc"},
+      {"Left at the first column of the first field", {Ext(Scan::Left)}, sg_exit::Backward, form_keys::Left, "aaaaa",
+       "bbbbb", "ccccc"},
+      {"Ctrl-End", {Char(Key::Enter), Char('z'), Ext(Scan::CtrlEnd)}, sg_exit::Forward, form_keys::CtrlEnd, "aaaaa",
+       "zbbbb", "ccccc"},
+      {"Ctrl-Q", {Char(Key::CtrlQ)}, sg_exit::Quit, form_keys::Quit, "aaaaa", "bbbbb", "ccccc"},
+      {"Esc stores the field being edited", {Char(Key::Enter), Char('e'), Char(Key::Esc)}, sg_exit::Escape,
+       form_keys::Esc, "aaaaa", "ebbbb", "ccccc"},
   };
   for (const WayOut& w : cases) {
     SCOPED_TRACE(w.name);
@@ -85,9 +93,9 @@ TEST(ReadGets, WaysOutOfTheForm) {
 TEST(ReadGets, EscIsIgnoredUnlessAllowed) {
   ThreeFields rig;
   rig.form.SGEscape = false;
-  rig.Keys({Key(27), Key('x'), Key(27), Ext(scan::PgDn)});
+  rig.Keys({Char(Key::Esc), Char('x'), Char(Key::Esc), Ext(Scan::PgDn)});
   rig.editor.ReadGets();
-  EXPECT_EQ(rig.form.SGExitCode, 255);
+  EXPECT_EQ(rig.form.SGExitCode, sg_exit::AtOnce);
   EXPECT_EQ(rig.a, "xaaaa");
 }
 
@@ -96,8 +104,8 @@ TEST(ReadGets, FieldsAreLeftAndEnteredAtTheirEdges) {
   // Right on the last column of A goes to B; Left at the first column of B
   // goes back to A at its first column; Ctrl-C goes to the last field and
   // Ctrl-R to the first.
-  rig.Keys({Ext(scan::End), Ext(scan::Right), Key('1'), Ext(scan::Left), Ext(scan::Left), Key('2'), Key(3), Key('3'),
-            Key(18), Key('4'), Key(27)});
+  rig.Keys({Ext(Scan::End), Ext(Scan::Right), Char('1'), Ext(Scan::Left), Ext(Scan::Left), Char('2'),
+            Char(Key::CtrlC), Char('3'), Char(Key::CtrlR), Char('4'), Char(Key::Esc)});
   rig.editor.ReadGets();
   EXPECT_EQ(rig.a, "4aaaa");
   EXPECT_EQ(rig.b, "1bbbb");
@@ -105,14 +113,14 @@ TEST(ReadGets, FieldsAreLeftAndEnteredAtTheirEdges) {
 }
 
 TEST(ReadGets, OnAFormOfOneGetCtrlRAndCtrlCEndIt) {
-  for (const char key : {'\x12', '\x03'}) {
+  for (const std::uint8_t key : {Key::CtrlR, Key::CtrlC}) {
     FormRig rig;
     std::string v = "v";
     rig.gets.SayGet(1, 1, "", v, _STRING, 3);
-    rig.keys.Type(std::string(1, key));
+    rig.Type(key);
     rig.editor.ReadGets();
     EXPECT_EQ(rig.form.SGLastKey, key);
-    EXPECT_EQ(rig.form.SGExitCode, 0);
+    EXPECT_EQ(rig.form.SGExitCode, sg_exit::Forward);
     EXPECT_TRUE(rig.keys.keys.empty());
   }
 }
@@ -121,7 +129,7 @@ TEST(ReadGets, TypingIntoTheLastColumnMovesOnUnlessConfirmIsSet) {
   {
     ThreeFields rig;
     rig.Type("12345x");
-    rig.Press(scan::PgDn);
+    rig.Press(Scan::PgDn);
     rig.editor.ReadGets();
     EXPECT_EQ(rig.a, "12345");
     EXPECT_EQ(rig.b, "xbbbb");
@@ -129,7 +137,7 @@ TEST(ReadGets, TypingIntoTheLastColumnMovesOnUnlessConfirmIsSet) {
   ThreeFields rig;
   rig.form.SGConfirm = true;
   rig.Type("12345x");
-  rig.Press(scan::PgDn);
+  rig.Press(Scan::PgDn);
   rig.editor.ReadGets();
   // The cursor stays on the last column; filling it rings the bell.
   EXPECT_EQ(rig.a, "1234x");
@@ -146,7 +154,7 @@ TEST(ReadGets, NextFieldChoosesTheStartFieldWhenInRange) {
   for (const auto& t : cases) {
     ThreeFields rig;
     rig.form.SGNextField = static_cast<std::uint8_t>(t.next);
-    rig.Type("z\x1b");
+    rig.Type("z", Key::Esc);
     rig.editor.ReadGets();
     EXPECT_EQ(rig.a, t.a) << t.next;
     EXPECT_EQ(rig.c, t.c) << t.next;
@@ -158,16 +166,16 @@ TEST(ReadGets, NextFieldAfterAFieldChoosesWhereToGoAndBeyondTheCountEndsTheProgr
   {
     ThreeFields rig;
     rig.gets.Entry(1)->ValidProc = [&] { rig.form.SGNextField = 3; };
-    rig.Type("\rz\x1b");
+    rig.Type(Key::Enter, "z", Key::Esc);
     rig.editor.ReadGets();
     EXPECT_EQ(rig.c, "zcccc");
     EXPECT_EQ(rig.b, "bbbbb");
   }
   ThreeFields rig;
   rig.gets.Entry(1)->ValidProc = [&] { rig.form.SGNextField = 5; };
-  rig.Type("\r");
+  rig.Type(Key::Enter);
   EXPECT_TRUE(rig.Ends([&] { rig.editor.ReadGets(); }));
-  EXPECT_EQ(rig.errors.ErrorCode, 212);
+  EXPECT_EQ(rig.errors.ErrorCode, error_code::BeyondRange);
   EXPECT_EQ(rig.errors.ErrorText, "SGNextField = 5\r\nValid Range = 1..3 [ReadGets]");
 }
 
@@ -177,20 +185,20 @@ TEST(ReadGets, DisplayOnlyFieldsArePassedOverInTheDirectionOfTravel) {
     for (int i = 1; i <= 3; ++i) rig.gets.Entry(i)->DisplayOnly = true;
     rig.editor.ReadGets();
     EXPECT_EQ(rig.keys.reads, 0);
-    EXPECT_EQ(rig.form.SGExitCode, 0);
+    EXPECT_EQ(rig.form.SGExitCode, sg_exit::Forward);
     EXPECT_EQ(rig.gets.Count(), 0);
   }
   ThreeFields rig;
   rig.gets.Entry(2)->DisplayOnly = true;
   // Enter in A lands in C; Up in C lands in A.
-  rig.Type("\rc");
-  rig.Press(scan::Up);
-  rig.Type("q\x1b");
+  rig.Type(Key::Enter, "c");
+  rig.Press(Scan::Up);
+  rig.Type("q", Key::Esc);
   rig.editor.ReadGets();
   EXPECT_EQ(rig.a, "qaaaa");
   EXPECT_EQ(rig.c, "ccccc");
   EXPECT_EQ(rig.b, "bbbbb");
-  EXPECT_EQ(rig.form.SGExitCode, 2);
+  EXPECT_EQ(rig.form.SGExitCode, sg_exit::Escape);
 }
 
 TEST(ReadGets, AfterTheFormDelimitersAreBlankAndValuesInTheSayColour) {
@@ -200,7 +208,7 @@ TEST(ReadGets, AfterTheFormDelimitersAreBlankAndValuesInTheSayColour) {
   rig.lib.SetColors(7, 0, 0, 7);
   std::string v = "abc";
   rig.gets.SayGet(2, 2, "V: ", v, _STRING, 3);  // [ at 5, value 6-8, ] at 9
-  rig.Type("\x1b");
+  rig.Type(Key::Esc);
   rig.editor.ReadGets();
   EXPECT_EQ(rig.Row(2, 2, 9), "V:  abc ");
   for (int col = 5; col <= 9; ++col) EXPECT_EQ(rig.AttrAt(2, col), 0x07) << col;
@@ -211,7 +219,7 @@ TEST(ReadGets, AfterTheFormDelimitersAreBlankAndValuesInTheSayColour) {
   kept.gets.DefaultLeftDelim = "[";
   kept.gets.DefaultRightDelim = "]";
   kept.gets.SayGet(2, 2, "V: ", v, _STRING, 3);
-  kept.Type("\x1b");
+  kept.Type(Key::Esc);
   kept.editor.ReadGets();
   EXPECT_EQ(kept.Row(2, 2, 9), "V: [abc]");
   EXPECT_EQ(kept.AttrAt(2, 6), 0x70);
@@ -221,13 +229,13 @@ TEST(ReadGets, TheCursorShapeAndTheConsoleColourComeBack) {
   ThreeFields rig;
   rig.screen.SetCursorShape(0x0102);
   rig.lib.StandardColor = 0x1E;
-  rig.Press(scan::Ins);  // insert mode during the form
+  rig.Press(Scan::Ins);  // insert mode during the form
   rig.keys.onRead = [&] {
     if (rig.keys.reads == 1) {
       EXPECT_EQ(rig.screen.CursorShape(), rig.lib.InsertCursor);
     }
   };
-  rig.Type("\x1b");
+  rig.Type(Key::Esc);
   rig.editor.ReadGets();
   EXPECT_TRUE(rig.lib.SGInsert);
   EXPECT_EQ(rig.screen.CursorShape(), 0x0102);
@@ -238,9 +246,9 @@ TEST(ReadGets, TheCursorStandsOnTheFieldBeingEdited) {
   ThreeFields rig;
   std::vector<std::pair<int, int>> seen;
   rig.keys.onRead = [&] { seen.emplace_back(rig.screen.CursorRow(), rig.screen.CursorCol()); };
-  rig.Type("x\r");
-  rig.Press(scan::End);
-  rig.Type("\x1b");
+  rig.Type("x", Key::Enter);
+  rig.Press(Scan::End);
+  rig.Type(Key::Esc);
   rig.editor.ReadGets();
   const std::vector<std::pair<int, int>> expected = {{3, 4}, {3, 5}, {4, 4}, {4, 8}};
   EXPECT_EQ(seen, expected);

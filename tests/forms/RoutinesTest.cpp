@@ -4,13 +4,14 @@
 
 #include <vector>
 
-#include "FormRig.h"
+#include "common/errors/ErrorCodes.h"
+#include "support/FormRig.h"
 
 namespace vorlix {
 namespace {
 
-using testing::FormRig;
-namespace scan = testing::scan;
+using testsupport::FormRig;
+using testsupport::KeyText;
 
 struct ThreeFields : FormRig {
   ThreeFields() {
@@ -30,7 +31,7 @@ TEST(ValidRoutine, RefusingKeepsTheCursorOnTheFirstColumnOfTheField) {
     seen.push_back(*rig.form.SGEditText);
     rig.form.SGValid = rig.form.SGEditText->substr(0, 2) == "ok";
   };
-  rig.Type("no\rok\rb\x1b");
+  rig.Type("no", Key::Enter, "ok", Key::Enter, "b", Key::Esc);
   rig.editor.ReadGets();
   EXPECT_TRUE(validOnEntry);
   EXPECT_EQ(seen, (std::vector<std::string>{"noaaa", "okaaa"}));
@@ -45,9 +46,9 @@ TEST(ValidRoutine, DoesNotRunOnEscButDoesOnPgDn) {
     int runs = 0;
     rig.gets.Entry(1)->ValidProc = [&] { ++runs; };
     if (esc) {
-      rig.Type("\x1b");
+      rig.Type(Key::Esc);
     } else {
-      rig.Press(scan::PgDn);
+      rig.Press(Scan::PgDn);
     }
     rig.editor.ReadGets();
     EXPECT_EQ(runs, esc ? 0 : 1);
@@ -57,7 +58,7 @@ TEST(ValidRoutine, DoesNotRunOnEscButDoesOnPgDn) {
 TEST(ValidRoutine, MayChangeTheEditTextThatIsThenStored) {
   ThreeFields rig;
   rig.gets.Entry(1)->ValidProc = [&] { *rig.form.SGEditText = ""; };
-  rig.Press(scan::PgDn);
+  rig.Press(Scan::PgDn);
   rig.editor.ReadGets();
   // An emptied text becomes the field's width of blanks.
   EXPECT_EQ(rig.a, "     ");
@@ -77,8 +78,8 @@ TEST(ValidRoutine, ReadsANestedFormOneLevelDeeper) {
     EXPECT_EQ(rig.form.SGEditText, outerText);
     rig.form.SGValid = *rig.form.SGEditText == "xaaaa";
   };
-  rig.Type("x\rZZ\r");  // the inner form takes "ZZ" and Enter
-  rig.Type("\x1b");
+  rig.Type("x", Key::Enter, "ZZ", Key::Enter);  // the inner form takes "ZZ" and Enter
+  rig.Type(Key::Esc);
   rig.editor.ReadGets();
   EXPECT_EQ(levelInside, 2);
   EXPECT_EQ(inner, "ZZ  ");
@@ -86,7 +87,7 @@ TEST(ValidRoutine, ReadsANestedFormOneLevelDeeper) {
   EXPECT_EQ(rig.gets.GetLevel, 1);
   EXPECT_FALSE(rig.gets.LevelOpen(2));
   EXPECT_EQ(rig.form.SGEditText, nullptr) << "no edit text is left pointed to";
-  EXPECT_EQ(rig.form.SGExitCode, 2) << "the outer form ended with Esc in field 2";
+  EXPECT_EQ(rig.form.SGExitCode, sg_exit::Escape) << "the outer form ended with Esc in field 2";
 }
 
 // A VALID routine that reads a form of one field whose VALID routine does
@@ -108,10 +109,10 @@ struct Nesting : FormRig {
 TEST(Nesting, SixLevelsOpenAndASeventhEndsTheProgram) {
   Nesting rig;
   rig.Define();
-  rig.Type("\r\r\r\r\r\r");
+  rig.Type(Key::Enter, Key::Enter, Key::Enter, Key::Enter, Key::Enter, Key::Enter);
   EXPECT_TRUE(rig.Ends([&] { rig.editor.ReadGets(); }));
   EXPECT_EQ(rig.deepest, 6);
-  EXPECT_EQ(rig.errors.ErrorCode, 220);
+  EXPECT_EQ(rig.errors.ErrorCode, error_code::InvalidParameter);
   EXPECT_EQ(rig.errors.ErrorText, "Attempting to nest GETS beyond 6 levels [ReadGets]");
 }
 
@@ -119,9 +120,9 @@ TEST(Nesting, NoMemoryForTheNextLevelsTableEndsTheProgram) {
   ThreeFields rig;
   rig.gets.Entry(1)->ValidProc = [] {};
   rig.heap.SetBudget(511);
-  rig.Type("\r");
+  rig.Type(Key::Enter);
   EXPECT_TRUE(rig.Ends([&] { rig.editor.ReadGets(); }));
-  EXPECT_EQ(rig.errors.ErrorCode, 217);
+  EXPECT_EQ(rig.errors.ErrorCode, error_code::InsufficientMemory);
   EXPECT_EQ(rig.errors.ErrorText, "Preparing for level 2 of nested GETS [ReadGets]");
 }
 
@@ -134,9 +135,9 @@ TEST(Nesting, GetsARoutineDefinesButDoesNotReadAreReleased) {
     rig.form.SGExitCode = 99;  // the routine's form results do not leak out
   };
   const std::size_t before = rig.heap.LargestFreeBlock();
-  rig.Press(scan::PgDn);
+  rig.Press(Scan::PgDn);
   rig.editor.ReadGets();
-  EXPECT_EQ(rig.form.SGExitCode, 255);
+  EXPECT_EQ(rig.form.SGExitCode, sg_exit::AtOnce);
   EXPECT_EQ(rig.gets.GetLevel, 1);
   // Since then the three GETs of level 1 (an entry and a prompt "X: " each)
   // have been given back, and the inner GET and level table left nothing.
@@ -152,9 +153,9 @@ TEST(WhenRoutine, SkippingGoesOnInTheDirectionOfTravel) {
     rig.form.SGSkip = true;
   };
   // Enter in A skips B and lands in C; Up in C skips B and lands in A.
-  rig.Type("\rc");
-  rig.Press(scan::Up);
-  rig.Type("q\x1b");
+  rig.Type(Key::Enter, "c");
+  rig.Press(Scan::Up);
+  rig.Type("q", Key::Esc);
   rig.editor.ReadGets();
   EXPECT_EQ(whenRuns, 2);
   EXPECT_EQ(rig.a, "qaaaa");
@@ -166,7 +167,7 @@ TEST(WhenRoutine, SkippingFieldsNeverGoesRoundForEver) {
     const char* name;
     // Installs the WHEN routines; `visits` counts the visits of field 3.
     std::function<void(ThreeFields&, int& visits)> when;
-    const char* keys;  // after an Up pressed in field 3, when it is reached
+    std::string keys;  // after an Up pressed in field 3, when it is reached
     int exitCode;
     int lastKey;
     const char* c;
@@ -179,7 +180,7 @@ TEST(WhenRoutine, SkippingFieldsNeverGoesRoundForEver) {
          r.gets.Entry(1)->WhenProc = [&r] { r.form.SGSkip = true; };
          r.gets.Entry(2)->WhenProc = [&r] { r.form.SGSkip = true; };
        },
-       "x\x1b", 2, 27, "xcccc", 0},
+       KeyText("x", Key::Esc), sg_exit::Escape, form_keys::Esc, "xcccc", 0},
       // Field 3 skips too from its second visit on: after Up every field
       // skips, and the form ends as if left forward past the last field.
       {"every field skips",
@@ -188,7 +189,7 @@ TEST(WhenRoutine, SkippingFieldsNeverGoesRoundForEver) {
          r.gets.Entry(2)->WhenProc = [&r] { r.form.SGSkip = true; };
          r.gets.Entry(3)->WhenProc = [&r, &visits] { r.form.SGSkip = ++visits > 1; };
        },
-       "x\x1b", 0, 5, "ccccc", 2},
+       KeyText("x", Key::Esc), sg_exit::Forward, form_keys::Up, "ccccc", 2},
       // Fields 1 and 2 send the cursor to each other: a circle no key ends.
       {"routines that send the cursor round in a circle",
        [](ThreeFields& r, int& visits) {
@@ -205,7 +206,7 @@ TEST(WhenRoutine, SkippingFieldsNeverGoesRoundForEver) {
            r.form.SGSkip = visits > 1;
          };
        },
-       "x\x1b", 0, 5, "ccccc", 2},
+       KeyText("x", Key::Esc), sg_exit::Forward, form_keys::Up, "ccccc", 2},
       // The same circle with a form of its own read in each visit of field
       // 1: the keys running out (Esc) end each of those forms.
       {"a circle through a routine that reads keys",
@@ -226,7 +227,7 @@ TEST(WhenRoutine, SkippingFieldsNeverGoesRoundForEver) {
            r.form.SGSkip = visits > 1;
          };
        },
-       "", 0, 27, "ccccc", 0},
+       "", sg_exit::Forward, form_keys::Esc, "ccccc", 0},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);
@@ -236,7 +237,7 @@ TEST(WhenRoutine, SkippingFieldsNeverGoesRoundForEver) {
     // The first case starts with field 3 reached over the two skipping
     // fields; the others are started there.
     if (std::string(t.name) != "fields 1 and 2 skip") rig.form.SGNextField = 3;
-    rig.Press(scan::Up);
+    rig.Press(Scan::Up);
     rig.Type(t.keys);
     rig.editor.ReadGets();
     EXPECT_EQ(rig.form.SGExitCode, t.exitCode);
@@ -250,7 +251,7 @@ TEST(WhenRoutine, AbortEndsTheFormWithCode255) {
   ThreeFields rig;
   rig.gets.Entry(1)->WhenProc = [&] { rig.form.SGAbort = true; };
   rig.editor.ReadGets();
-  EXPECT_EQ(rig.form.SGExitCode, 255);
+  EXPECT_EQ(rig.form.SGExitCode, sg_exit::AtOnce);
   EXPECT_EQ(rig.keys.reads, 0);
 }
 
@@ -258,7 +259,7 @@ TEST(WhenRoutine, AChangedVariableIsShownWhenTheFieldIsEntered) {
   ThreeFields rig;
   rig.gets.Entry(1)->WhenProc = [&] { rig.a = "WHEN!"; };
   rig.keys.onRead = [&] { EXPECT_EQ(rig.Row(3, 4, 8), "WHEN!"); };
-  rig.Type("\x1b");
+  rig.Type(Key::Esc);
   rig.editor.ReadGets();
   EXPECT_EQ(rig.a, "WHEN!");
 }
@@ -268,17 +269,17 @@ TEST(FunctionKeys, RunTheirRoutineOnlyWhenOneIsInstalled) {
   int runs = 0;
   std::uint8_t fieldType = 0;
   int level = 0;
-  rig.form.SGKeyProcs[scan::F2 - FormEditorState::FirstKeyProcCode] = [&] {
+  rig.form.SGKeyProcs[Scan::F2 - GetState::FirstKeyProcCode] = [&] {
     ++runs;
     fieldType = rig.form.SGFieldType;
     level = rig.gets.GetLevel;
     (*rig.form.SGEditText)[4] = '!';
   };
   // F1 has no routine; ";" (59, the code of F1) is an ordinary character.
-  rig.Press(scan::F1);
+  rig.Press(Scan::F1);
   rig.Type(";");
-  rig.Press(scan::F2);
-  rig.Type("\x1b");
+  rig.Press(Scan::F2);
+  rig.Type(Key::Esc);
   rig.editor.ReadGets();
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(fieldType, _STRING);
@@ -293,13 +294,13 @@ TEST(FunctionKeys, SkipLeavesTheFieldWithoutChecksOrValidRoutine) {
   rig.gets.Entry(1)->Required = true;
   rig.a = "";
   rig.form.SGKeyProcs[0] = [&] { rig.form.SGSkip = true; };
-  rig.Press(scan::F1);
-  rig.Type("b\x1b");
+  rig.Press(Scan::F1);
+  rig.Type("b", Key::Esc);
   rig.editor.ReadGets();
   EXPECT_EQ(validRuns, 0);
   EXPECT_EQ(rig.a, "     ");
   EXPECT_EQ(rig.b, "bbbbb");
-  EXPECT_EQ(rig.form.SGExitCode, 2);
+  EXPECT_EQ(rig.form.SGExitCode, sg_exit::Escape);
 }
 
 TEST(ExitKeys, EndTheFormAtOnceWithoutChecksOrValidRoutine) {
@@ -310,12 +311,12 @@ TEST(ExitKeys, EndTheFormAtOnceWithoutChecksOrValidRoutine) {
     int lastKey;
   } cases[] = {
       {"an ordinary key", 'q', KeyPress{'q', 0}, 'q'},
-      {"an extended key by scan code + 128", scan::F1 + 128, KeyPress{0, scan::F1}, scan::F1 + 128},
-      {"an extended key by scan code", scan::F1, KeyPress{0, scan::F1}, scan::F1},
-      {"an extended key by its internal code", 16, KeyPress{0, scan::PgUp}, 16},
-      {"Tab by its internal code", 24, KeyPress{9, 0}, 9},
+      {"an extended key by scan code + 128", Scan::F1 + 128, KeyPress{0, Scan::F1}, Scan::F1 + 128},
+      {"an extended key by scan code", Scan::F1, KeyPress{0, Scan::F1}, Scan::F1},
+      {"an extended key by its internal code", form_keys::PgUp, KeyPress{0, Scan::PgUp}, form_keys::PgUp},
+      {"Tab by its internal code", form_keys::Down, KeyPress{Key::Tab, 0}, form_keys::Tab},
       // Code 0 stands for every extended key: the scan code is left unread.
-      {"any extended key by code 0", 0, KeyPress{0, scan::Right}, 0},
+      {"any extended key by code 0", 0, KeyPress{0, Scan::Right}, 0},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);
@@ -327,7 +328,7 @@ TEST(ExitKeys, EndTheFormAtOnceWithoutChecksOrValidRoutine) {
     rig.form.SGExitKeys.set(static_cast<std::size_t>(t.setKey));
     rig.keys.keys.push_back(t.key);
     rig.editor.ReadGets();
-    EXPECT_EQ(rig.form.SGExitCode, 255);
+    EXPECT_EQ(rig.form.SGExitCode, sg_exit::AtOnce);
     EXPECT_EQ(rig.form.SGLastKey, t.lastKey);
     EXPECT_EQ(validRuns, 0);
     EXPECT_EQ(rig.a, "     ");
@@ -340,14 +341,14 @@ TEST(ExitKeys, CodeZeroEndsTheFormBeforeATypedLetterIsTaken) {
   // Right, a letter, PgDn: the form ends on Right; the letter stays unread.
   ThreeFields rig;
   rig.form.SGExitKeys.set(0);
-  rig.Press(scan::Right);
+  rig.Press(Scan::Right);
   rig.Type("z");
-  rig.Press(scan::PgDn);
+  rig.Press(Scan::PgDn);
   rig.editor.ReadGets();
-  EXPECT_EQ(rig.form.SGExitCode, 255);
+  EXPECT_EQ(rig.form.SGExitCode, sg_exit::AtOnce);
   EXPECT_EQ(rig.form.SGLastKey, 0);
   EXPECT_EQ(rig.a, "aaaaa");
-  EXPECT_EQ(rig.keyboard.GetKey(), scan::Right) << "the application may read the scan code";
+  EXPECT_EQ(rig.keyboard.GetKey(), Scan::Right) << "the application may read the scan code";
   EXPECT_EQ(rig.keyboard.GetKey(), 'z');
 }
 
@@ -356,10 +357,10 @@ TEST(ExitKeys, AKeyTheRealFieldDropsDoesNotEndTheFormWithCodeZeroSet) {
   double amount = 1;
   rig.gets.SayGet(1, 1, "", amount, _REAL, 8, 0);
   rig.form.SGExitKeys.set(0);
-  rig.Type(".5\r");  // no decimals: the point is dropped
+  rig.Type(".5", Key::Enter);  // no decimals: the point is dropped
   rig.editor.ReadGets();
-  EXPECT_EQ(rig.form.SGExitCode, 0);
-  EXPECT_EQ(rig.form.SGLastKey, 13);
+  EXPECT_EQ(rig.form.SGExitCode, sg_exit::Forward);
+  EXPECT_EQ(rig.form.SGLastKey, form_keys::Enter);
   EXPECT_DOUBLE_EQ(amount, 5);
 }
 
@@ -372,22 +373,20 @@ TEST(TimeOut, EndsTheFormWithCode3AndTheFieldStored) {
     rig.gets.SayGet(1, 1, "", v, _STRING, 3);
     rig.form.SGTimeout = 30;
     int now = startSecond;
-    int pauses = 0;
     const auto setClock = [&] {
       const int s = now % 86400;
       rig.clock.Set({1994, 12, 31, s / 3600, s / 60 % 60, s % 60, 0});
     };
     setClock();
-    rig.editor.PollPause = [&] {
-      ++pauses;
+    rig.clock.onWait = [&] {
       ++now;
       setClock();
     };
     rig.Type("ne");
     rig.editor.ReadGets();
-    EXPECT_EQ(rig.form.SGExitCode, 3) << startSecond;
+    EXPECT_EQ(rig.form.SGExitCode, sg_exit::TimeOut) << startSecond;
     EXPECT_EQ(v, "ned") << startSecond;
-    EXPECT_EQ(pauses, 30) << startSecond;
+    EXPECT_EQ(rig.clock.waits, 30) << startSecond;
   }
 }
 
@@ -398,7 +397,7 @@ namespace vorlix {
 namespace {
 
 TEST(MemoEditor, RunsOneLevelDeeperAndItsAddressIsKept) {
-  testing::FormRig rig;
+  testsupport::FormRig rig;
   int level = 0;
   std::string seenTemplate = "?";
   rig.form.SGMemoEditor = [&](std::int32_t& memo, std::string_view tmpl) {
@@ -411,8 +410,8 @@ TEST(MemoEditor, RunsOneLevelDeeperAndItsAddressIsKept) {
   std::vector<std::string> shown;
   rig.keys.onRead = [&] { shown.push_back(rig.Row(1, 1, 4)); };
   rig.Type("x");  // data characters do nothing in a memo field
-  rig.keys.Extended(119);  // Ctrl-Home
-  rig.Type("\x1b");
+  rig.Press(Scan::CtrlHome);
+  rig.Type(Key::Esc);
   rig.editor.ReadGets();
   EXPECT_EQ(level, 2);
   EXPECT_EQ(seenTemplate, "");
@@ -422,16 +421,15 @@ TEST(MemoEditor, RunsOneLevelDeeperAndItsAddressIsKept) {
 }
 
 TEST(Confine, TheCursorKeysCannotLeaveTheField) {
-  testing::FormRig rig;
+  testsupport::FormRig rig;
   rig.form.SGConfine = true;
   std::string a = "abc", b = "xyz";
   rig.gets.SayGet(1, 1, "", a, _STRING, 3);
   rig.gets.SayGet(1, 2, "", b, _STRING, 3);
-  for (std::uint8_t k : {testing::scan::Left, testing::scan::Up, testing::scan::Down, testing::scan::End,
-                         testing::scan::Right, testing::scan::Right}) {
+  for (std::uint8_t k : {Scan::Left, Scan::Up, Scan::Down, Scan::End, Scan::Right, Scan::Right}) {
     rig.keys.Extended(k);
   }
-  rig.Type("!1\x1b");
+  rig.Type("!1", Key::Esc);
   rig.editor.ReadGets();
   // Right stops on the last column; typing past it still leaves the field.
   EXPECT_EQ(a, "ab!");

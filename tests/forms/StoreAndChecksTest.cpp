@@ -7,14 +7,14 @@
 #include <sstream>
 #include <vector>
 
-#include "FormRig.h"
+#include "support/FormRig.h"
 
 namespace vorlix {
 namespace {
 
-using testing::FormRig;
-using testing::GetVariables;
-namespace scan = testing::scan;
+using testsupport::FormRig;
+using testsupport::KeyText;
+using testsupport::GetVariables;
 
 std::string Value(GetVariables& v, std::uint8_t type) {
   std::ostringstream out;
@@ -39,21 +39,21 @@ TEST(StoreGetValue, WritesEachTypeBack) {
     std::uint8_t type;
     std::uint8_t width;
     std::uint8_t decimals;
-    const char* keys;  // typed after Ctrl-Y has blanked the field
+    std::string keys;  // typed after Ctrl-Y has blanked the field
     const char* stored;
   } cases[] = {
       {"byte above 255", _BYTE, 3, 0, "300", "255"},
-      {"shortint above 127", _SHORTINT, 4, 0, "200\r", "127"},
+      {"shortint above 127", _SHORTINT, 4, 0, KeyText("200", Key::Enter), "127"},
       {"shortint below -128", _SHORTINT, 4, 0, "-300", "-128"},
       {"word keeps the low 16 bits", _WORD, 5, 0, "70000", "4464"},
-      {"integer", _INTEGER, 6, 0, "-1234\r", "-1234"},
-      {"longint", _LONGINT, 11, 0, "2000000000\r", "2000000000"},
-      {"real", _REAL, 8, 2, "12.5\r", "12.5"},
+      {"integer", _INTEGER, 6, 0, KeyText("-1234", Key::Enter), "-1234"},
+      {"longint", _LONGINT, 11, 0, KeyText("2000000000", Key::Enter), "2000000000"},
+      {"real", _REAL, 8, 2, KeyText("12.5", Key::Enter), "12.5"},
       {"logical t is true", _LOGICAL, 1, 0, "t", "1"},
       {"logical blank is false", _LOGICAL, 1, 0, "", "0"},
       {"char", _CHAR, 1, 0, "#", "#"},
-      {"string at full width", _STRING, 12, 0, "*.*\r", "'*.*         '"},
-      {"string with decimals is trimmed", _STRING, 12, 1, "  *.*\r", "'*.*'"},
+      {"string at full width", _STRING, 12, 0, KeyText("*.*", Key::Enter), "'*.*         '"},
+      {"string with decimals is trimmed", _STRING, 12, 1, KeyText("  *.*", Key::Enter), "'*.*'"},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);
@@ -63,9 +63,9 @@ TEST(StoreGetValue, WritesEachTypeBack) {
     v.logical = 1;
     rig.gets.SayGet(1, 1, "", v.For(t.type), t.type, t.width, t.decimals);
     rig.gets.Entry(1)->RangeOn = false;
-    rig.Type("\x19");
+    rig.Type(Key::CtrlY);
     rig.Type(t.keys);
-    rig.Type("\r");
+    rig.Type(Key::Enter);
     rig.editor.ReadGets();
     EXPECT_EQ(Value(v, t.type), t.stored);
   }
@@ -76,7 +76,7 @@ TEST(StoreGetValue, AShortIntHoldingMinusFiveShowsItRightAligned) {
   std::int8_t n = -5;
   rig.gets.SayGet(1, 1, "", n, _SHORTINT, 4);
   rig.keys.onRead = [&] { EXPECT_EQ(rig.Row(1, 1, 4), "  -5"); };
-  rig.Type("\x1b");
+  rig.Type(Key::Esc);
   rig.editor.ReadGets();
   EXPECT_EQ(n, -5);
 }
@@ -86,7 +86,7 @@ TEST(StoreGetValue, ANumberTooWideForItsFieldShowsAsterisks) {
   std::uint8_t b = 200;
   rig.gets.SayGet(1, 1, "", b, _BYTE, 2);
   rig.keys.onRead = [&] { EXPECT_EQ(rig.Row(1, 1, 2), "**"); };
-  rig.Type("\x1b");
+  rig.Type(Key::Esc);
   rig.editor.ReadGets();
 }
 
@@ -97,12 +97,12 @@ struct Checked : FormRig {
   void Leave(const char* typed, bool pgDn = false) {
     Type(typed);
     if (pgDn) {
-      Press(scan::PgDn);
+      Press(Scan::PgDn);
     } else {
-      Type("\r");
+      Type(Key::Enter);
     }
     Type("Q");  // lands in the second field only when the first was left
-    Type("\x1b");
+    Type(Key::Esc);
   }
   std::string second = "-";
 };
@@ -139,7 +139,7 @@ TEST(LeavingChecks, DatesAreCheckedInTheCurrentFormat) {
     rig.gets.SayGet(1, 3, "", date, _DATE, 0);
     rig.gets.Entry(1)->Required = t.required;
     rig.gets.SayGet(1, 4, "", rig.second, _STRING, 1);
-    rig.Type("\x19");
+    rig.Type(Key::CtrlY);
     rig.Leave(t.typed);
     rig.editor.ReadGets();
     EXPECT_EQ(rig.second == "Q", t.accepted);
@@ -153,9 +153,9 @@ TEST(LeavingChecks, AnInvalidDateIsAcceptedWhenTheFormIsLeftWithPgDn) {
   std::string date = "01/01/1990";
   rig.gets.SayGet(1, 3, "", date, _DATE, 0);
   rig.Type("0230");
-  rig.Press(scan::PgDn);
+  rig.Press(Scan::PgDn);
   rig.editor.ReadGets();
-  EXPECT_EQ(rig.form.SGExitCode, 255);
+  EXPECT_EQ(rig.form.SGExitCode, sg_exit::AtOnce);
   EXPECT_EQ(date, "02/30/1990");
 }
 
@@ -259,7 +259,7 @@ TEST(LeavingChecks, AValueOutOfRangeShowsTheRangeMessageUntilAKeyIsPressed) {
   EXPECT_EQ(cursorCol[3], 19 + static_cast<int>(message.size()));
   EXPECT_EQ(row1[4], std::string(80, '#')) << "the row comes back";
   EXPECT_EQ(rig.AttrAt(1, 1), 0x42);
-  EXPECT_EQ(rig.form.SGExitCode, 2);
+  EXPECT_EQ(rig.form.SGExitCode, sg_exit::Escape);
   EXPECT_EQ(b, 255) << "Esc stored the text \"256\" as at most 255";
 }
 
@@ -295,7 +295,7 @@ TEST(LeavingChecks, RangesOfNumbersDatesAndTimes) {
     e.RangeLow = t.low;
     e.RangeHigh = t.high;
     rig.gets.SayGet(1, 4, "", rig.second, _STRING, 1);
-    rig.Type("\x19");
+    rig.Type(Key::CtrlY);
     rig.Leave(t.typed);
     rig.editor.ReadGets();
     EXPECT_EQ(rig.second == "Q", t.accepted);
@@ -329,7 +329,7 @@ TEST(LeavingChecks, WithoutTheMessageAFailedRangeKeepsTheCursorInTheField) {
   rig.gets.SayGet(1, 4, "", rig.second, _STRING, 1);
   rig.Type("256");
   rig.Type("12 ");  // over the text from the first column, filling it
-  rig.Type("Q\x1b");
+  rig.Type("Q", Key::Esc);
   rig.editor.ReadGets();
   EXPECT_EQ(b, 12);
   EXPECT_EQ(rig.second, "Q");

@@ -2,7 +2,7 @@
 // warning and its confirmation, and the exit codes.
 #include <gtest/gtest.h>
 
-#include "purge/PurgeFixture.h"
+#include "support/PurgeFixture.h"
 
 namespace vorlix::testsupport {
 namespace {

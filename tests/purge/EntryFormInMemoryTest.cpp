@@ -7,46 +7,33 @@
 #include <functional>
 #include <vector>
 
-#include "common/platform/memory/MemoryFileSystem.h"
+#include "common/keyboard/KeyCodes.h"
 #include "common/platform/memory/MemoryPlatform.h"
 #include "purge/PurgeProgram.h"
 #include "purge/Runtime.h"
+#include "support/KeyText.h"
 
 namespace vorlix {
 namespace {
 
-constexpr KeyPress PgDn{0, 81};
+constexpr KeyPress PgDn{0, Scan::PgDn};
 
-std::vector<KeyPress> Typed(std::string_view text) {
+// The keys that type texts and named keys in turn: Typed("35", Key::Enter).
+template <typename... Parts>
+std::vector<KeyPress> Typed(const Parts&... parts) {
   std::vector<KeyPress> keys;
-  for (char c : text) keys.push_back(KeyPress{static_cast<std::uint8_t>(c), 0});
+  for (char c : testsupport::KeyText(parts...)) keys.push_back(KeyPress{static_cast<std::uint8_t>(c), 0});
   return keys;
 }
 
-// Queued keys that let a test look at the screen as each key is read.
-struct WatchedKeys : QueuedKeys {
-  KeyPress ReadKey() override {
-    if (onRead) onRead();
-    return QueuedKeys::ReadKey();
-  }
-  std::function<void()> onRead;
-};
-
-struct FormRun {
+struct FormRun : MemoryPlatform {
   // A model of `rows` rows shown on a display of `displayRows` rows and
   // `displayColumns` columns.
-  explicit FormRun(int rows = 25, int displayRows = 25, int displayColumns = 80) : screen(rows) {
+  explicit FormRun(int rows = 25, int displayRows = 25, int displayColumns = 80)
+      : MemoryPlatform(rows, LocalDateTime{2026, 12, 22, 9, 30, 0, 0}) {
     screen.SetDisplaySize(displayRows, displayColumns);
   }
-  TextScreen screen;
-  FixedClock clock{LocalDateTime{2026, 12, 22, 9, 30, 0, 0}};
-  RecordingSpeaker speaker;
-  MemoryEnvironment environment;
-  HeapBudget heap;
-  WatchedKeys keys;
-  MemoryFileSystem files;
-  Platform platform{screen, clock, speaker, environment, heap, keys, files};
-  Runtime rt{platform};
+  Runtime rt{Services()};
   PurgeProgram program{rt};
 
   void Keys(const std::vector<KeyPress>& list) { keys.keys.insert(keys.keys.end(), list.begin(), list.end()); }
@@ -114,16 +101,19 @@ TEST(EntryFormInMemory, TheFieldsAndTheWaysOutOfTheForm) {
     const char* flag;
     int beeps;  // the editor's own refusals (silent, but they stop the speaker)
   } cases[] = {
-      {"PgDn at once accepts the defaults", {PgDn}, 14, 255, "*.*         ", "12/22/2026", "Y", 0},
+      {"PgDn at once accepts the defaults", {PgDn}, form_keys::PgDn, sg_exit::AtOnce, "*.*         ", "12/22/2026",
+       "Y", 0},
       // The first key clears the second field; the third is left when full.
-      {"days typed into the second field replace the date", Typed("\r35\rn"), 'n', 0, "*.*         ",
-       "35        ", "N", 0},
-      {"the third field takes only the yes and no letters", Typed("\r\rx1y"), 'y', 0, "*.*         ",
-       "12/22/2026", "Y", 2},
-      {"a mask typed over the first field", Typed("a*\x19\rx\x1b"), 27, 2, "a*          ", "x         ", "Y", 0},
-      {"Esc stores the field being edited without its check", Typed("\rab\x1b"), 27, 2, "*.*         ",
-       "ab        ", "Y", 0},
-      {"Ctrl-Q leaves the value unchecked", Typed("\r12/12/82\x11"), 17, 1, "*.*         ", "12/12/82  ", "Y", 0},
+      {"days typed into the second field replace the date", Typed(Key::Enter, "35", Key::Enter, "n"), 'n',
+       sg_exit::Forward, "*.*         ", "35        ", "N", 0},
+      {"the third field takes only the yes and no letters", Typed(Key::Enter, Key::Enter, "x1y"), 'y',
+       sg_exit::Forward, "*.*         ", "12/22/2026", "Y", 2},
+      {"a mask typed over the first field", Typed("a*", Key::CtrlY, Key::Enter, "x", Key::Esc), form_keys::Esc,
+       sg_exit::Escape, "a*          ", "x         ", "Y", 0},
+      {"Esc stores the field being edited without its check", Typed(Key::Enter, "ab", Key::Esc), form_keys::Esc,
+       sg_exit::Escape, "*.*         ", "ab        ", "Y", 0},
+      {"Ctrl-Q leaves the value unchecked", Typed(Key::Enter, "12/12/82", Key::CtrlQ), form_keys::Quit, sg_exit::Quit,
+       "*.*         ", "12/12/82  ", "Y", 0},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);
@@ -142,7 +132,7 @@ TEST(EntryFormInMemory, TheFieldsAndTheWaysOutOfTheForm) {
 
 TEST(EntryFormInMemory, ABlankMaskIsRefusedWithTheTwoTones) {
   FormRun run;
-  run.Keys(Typed("\x19\rx\x1b"));  // Ctrl-Y blanks the mask; "x" is typed over it again
+  run.Keys(Typed(Key::CtrlY, Key::Enter, "x", Key::Esc));  // Ctrl-Y blanks the mask; "x" is typed over it again
   run.ReadForm();
   EXPECT_EQ(run.Sounds(600), 1);
   EXPECT_EQ(run.Sounds(400), 1);
@@ -160,8 +150,8 @@ TEST(EntryFormInMemory, TheSecondValueMustBeAFullDateOrAPlainNumber) {
     SCOPED_TRACE(c.typed);
     FormRun run;
     run.files.AddFile(".", MemoryFile{"old.tmp", 5, 1980, 1, 1});
-    run.keys.Type(std::string("\r") + c.typed);
-    if (std::string(c.typed).size() < 10) run.keys.Type("\r");
+    run.keys.Type(testsupport::KeyText(Key::Enter, c.typed));
+    if (std::string(c.typed).size() < 10) run.keys.Type(testsupport::KeyText(Key::Enter));
     // Accepted: the third field takes "n" and the run asks for confirmation,
     // which the keys running out (Esc) decline. Refused: one tone, the
     // cursor stays and "n" is typed over the value; Esc then ends the form.
@@ -181,9 +171,12 @@ TEST(EntryFormInMemory, WhatTheRunDoesWithEachEndOfTheForm) {
     std::vector<std::pair<int, std::string>> rows;  // row 8 on: how each begins
     std::vector<std::string> deleted;
   } cases[] = {
-      {"Esc abandons the run", Typed("\r35\x1b"), 1, {{8, "Program Terminated (Escape Key Was Pressed)"}}, {}},
-      {"Ctrl-Q with a short date is refused", Typed("\r12/12/82\x11"), 1, {{9, "             Date Format ERROR!"}}, {}},
-      {"Ctrl-Q with no number is refused", Typed("\rabc\x11"), 1, {{9, "             Date Format ERROR!"}}, {}},
+      {"Esc abandons the run", Typed(Key::Enter, "35", Key::Esc), 1,
+       {{8, "Program Terminated (Escape Key Was Pressed)"}}, {}},
+      {"Ctrl-Q with a short date is refused", Typed(Key::Enter, "12/12/82", Key::CtrlQ), 1,
+       {{9, "             Date Format ERROR!"}}, {}},
+      {"Ctrl-Q with no number is refused", Typed(Key::Enter, "abc", Key::CtrlQ), 1,
+       {{9, "             Date Format ERROR!"}}, {}},
       // Asked about each file dated today or earlier; the report follows an
       // empty line.
       {"PgDn runs with the defaults",
@@ -195,11 +188,11 @@ TEST(EntryFormInMemory, WhatTheRunDoesWithEachEndOfTheForm) {
         {11, "Total Matches Found: 2   Total Files Erased: 1"}},
        {"./a.log"}},
       {"the three values drive an automatic run",
-       Typed("*.tmp\r35\rnY"),
+       Typed("*.tmp", Key::Enter, "35", Key::Enter, "nY"),
        0,
        {{8, "WARNING:"}, {10, "Which were created or last modified 35 or more days ago!"}},
        {"./a.tmp"}},
-      {"a declined warning deletes nothing", Typed("*.tmp\r12/01/2026nN"), 1,
+      {"a declined warning deletes nothing", Typed("*.tmp", Key::Enter, "12/01/2026nN"), 1,
        {{10, "Which were created or last modified ON or BEFORE 12/01/2026!"}, {12, "Program halted at user request!"}},
        {}},
   };

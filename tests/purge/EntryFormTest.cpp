@@ -2,8 +2,8 @@
 // three fields and their checks, and the run that follows it.
 #include <gtest/gtest.h>
 
-#include "purge/PurgeFixture.h"
 #include "support/PtySession.h"
+#include "support/PurgeFixture.h"
 
 namespace vorlix::testsupport {
 namespace {

@@ -22,8 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "purge/PurgeFixture.h"
 #include "support/PtySession.h"
+#include "support/PurgeFixture.h"
 
 namespace vorlix::testsupport {
 namespace {

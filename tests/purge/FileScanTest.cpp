@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "purge/PurgeFixture.h"
+#include "support/PurgeFixture.h"
 
 namespace vorlix::testsupport {
 namespace {

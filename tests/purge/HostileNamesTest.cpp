@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "purge/PurgeFixture.h"
 #include "support/PtySession.h"
+#include "support/PurgeFixture.h"
 
 namespace vorlix::testsupport {
 namespace {

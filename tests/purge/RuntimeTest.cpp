@@ -4,7 +4,6 @@
 
 #include "common/ProgramEnd.h"
 #include "common/errors/ErrorReporter.h"
-#include "common/platform/memory/MemoryFileSystem.h"
 #include "common/platform/memory/MemoryPlatform.h"
 #include "purge/PurgeProgram.h"
 #include "purge/Runtime.h"
@@ -12,15 +11,8 @@
 namespace vorlix {
 namespace {
 
-struct Rig {
-  TextScreen screen{25};
-  FixedClock clock{LocalDateTime{2026, 12, 22, 9, 30, 0, 0}};
-  RecordingSpeaker speaker;
-  MemoryEnvironment environment;
-  HeapBudget heap;
-  QueuedKeys keys;
-  MemoryFileSystem files;
-  Platform platform{screen, clock, speaker, environment, heap, keys, files};
+struct Rig : MemoryPlatform {
+  Rig() : MemoryPlatform(25, LocalDateTime{2026, 12, 22, 9, 30, 0, 0}) {}
 };
 
 TEST(Runtime, EveryEndRunsTheExitStepsAndGivesTheLowEightBitsOfTheStatus) {
@@ -37,7 +29,7 @@ TEST(Runtime, EveryEndRunsTheExitStepsAndGivesTheLowEightBitsOfTheStatus) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);
     Rig rig;
-    Runtime rt(rig.platform);
+    Runtime rt(rig.Services());
     bool printerOpenInBody = false;
     const int status = rt.Run([&] {
       printerOpenInBody = rt.printer.IsOpen();
@@ -59,7 +51,7 @@ TEST(Runtime, EveryEndRunsTheExitStepsAndGivesTheLowEightBitsOfTheStatus) {
 TEST(Runtime, CountrySettingsAreInForceBeforeTheMainProgramHoldsMonthDayYear) {
   Rig rig;
   rig.environment.variables["COUNTRY"] = "49";
-  Runtime rt(rig.platform);
+  Runtime rt(rig.Services());
   PurgeProgram program(rt);
   std::uint8_t formatAtStart = 99;
   rt.Run([&] {
@@ -69,7 +61,7 @@ TEST(Runtime, CountrySettingsAreInForceBeforeTheMainProgramHoldsMonthDayYear) {
   EXPECT_EQ(formatAtStart, 5);
   EXPECT_EQ(rt.text.DecimalPoint, ',');
   EXPECT_EQ(rt.country.YesNoLetters, "NJ");
-  EXPECT_EQ(rt.dates.DateFormat, 0);
+  EXPECT_EQ(rt.dates.DateFormat, date_format::MonthDayYear);
   EXPECT_TRUE(rt.dates.CenturyDisplay);
 }
 
@@ -79,7 +71,7 @@ TEST(Runtime, TheAnswerGoesOverTheSizeEvenWhenALongNameWrapsAtTheBottom) {
   const std::string name(70, 'n');
   rig.files.AddFile(".", MemoryFile{name + ".tmp", 1234, 1993, 3, 7});
   rig.keys.Type("n");
-  Runtime rt(rig.platform);
+  Runtime rt(rig.Services());
   PurgeProgram program(rt);
   EXPECT_EQ(rt.Run([&] { program.Main({"*.tmp", "12/31/1993", "M"}); }), 0);
   // "Erase <74 characters> [03/07/1993] ? " fills row 23 and wraps; the
@@ -102,7 +94,7 @@ TEST(Runtime, ASizePartThatWrapsKeepsItsTailWhenTheLineEnds) {
     rig.files.AddFile(".", MemoryFile{name + ".tmp", 1234, 1993, 3, 7});
     rig.files.AddFile(".", MemoryFile{"z.tmp", 5, 1993, 3, 7});
     rig.keys.Type("yn");
-    Runtime rt(rig.platform);
+    Runtime rt(rig.Services());
     PurgeProgram program(rt);
     EXPECT_EQ(rt.Run([&] { program.Main({"*.tmp", "12/31/1993", "M"}); }), 0);
     std::string shown;

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "purge/PurgeFixture.h"
 #include "support/PtySession.h"
+#include "support/PurgeFixture.h"
 
 namespace vorlix::testsupport {
 namespace {

@@ -8,7 +8,7 @@
 #include <map>
 #include <sstream>
 
-#include "purge/PurgeFixture.h"
+#include "support/PurgeFixture.h"
 
 namespace vorlix::testsupport {
 namespace {

@@ -1,12 +1,12 @@
 // The bell's tones, silences and pauses, and the seconds since midnight.
 #include <gtest/gtest.h>
 
-#include "ScreenRig.h"
+#include "support/ScreenRig.h"
 
 namespace vorlix {
 namespace {
 
-using testing::ScreenRig;
+using testsupport::ScreenRig;
 using Calls = std::vector<std::string>;
 
 TEST(Beep, SoundsBellCountTonesWithPausesBetween) {

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
-#include "ScreenRig.h"
+#include "support/ScreenRig.h"
 
 namespace vorlix {
 namespace {
 
-using testing::ScreenRig;
+using testsupport::ScreenRig;
 
 int Delays(const ScreenRig& rig) {
   return static_cast<int>(std::count_if(rig.speaker.calls.begin(), rig.speaker.calls.end(),
@@ -46,7 +46,7 @@ TEST(PaintBox, DrawsTheFramesOfEachStyle) {
       {0x86, "┌────┐", "│    │", "└────┘"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "style " << int{c.style});
+    SCOPED_TRACE(testing::Message() << "style " << int{c.style});
     ScreenRig rig;
     rig.Fill('x', 0x07);
     rig.lib.StandardColor = 0x1F;
@@ -232,7 +232,7 @@ TEST(DrawBox, ExplodeModeDecidesWhichBoxesGrow) {
       {2, 0x45, true}, {3, 0x45, false}, {255, 0x45, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "mode " << int{c.mode} << " style " << int{c.style});
+    SCOPED_TRACE(testing::Message() << "mode " << int{c.mode} << " style " << int{c.style});
     ScreenRig rig;
     rig.lib.ExplodeMode = c.mode;
     rig.lib.ExplodeDelay = 7;

@@ -2,13 +2,14 @@
 // a block of the heap budget, and the two error 217 reports.
 #include <gtest/gtest.h>
 
-#include "ScreenRig.h"
 #include "common/ProgramEnd.h"
+#include "common/errors/ErrorCodes.h"
+#include "support/ScreenRig.h"
 
 namespace vorlix {
 namespace {
 
-using testing::ScreenRig;
+using testsupport::ScreenRig;
 
 struct ColourSet {
   std::uint8_t standard, enhanced, active, current;
@@ -55,9 +56,9 @@ TEST(ColorStack, PopOnAnEmptyStackReportsError217) {
     rig.lib.PopColors();
     FAIL() << "PopColors returned";
   } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.status, 217);
+    EXPECT_EQ(end.status, error_code::InsufficientMemory);
   }
-  EXPECT_EQ(rig.errors.ErrorCode, 217);
+  EXPECT_EQ(rig.errors.ErrorCode, error_code::InsufficientMemory);
   EXPECT_EQ(rig.errors.ErrorText, "Empty Colors Stack [PopColors]");
 }
 
@@ -76,9 +77,9 @@ TEST(ColorStack, PushNeedsABlockLargerThanTheEntry) {
     rig.lib.PushColors();
     FAIL() << "PushColors returned";
   } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.status, 217);
+    EXPECT_EQ(end.status, error_code::InsufficientMemory);
   }
-  EXPECT_EQ(rig.errors.ErrorCode, 217);
+  EXPECT_EQ(rig.errors.ErrorCode, error_code::InsufficientMemory);
   EXPECT_EQ(rig.errors.ErrorText, "[PushColors]");
   EXPECT_TRUE(rig.lib.ColorStackEmpty());
   EXPECT_EQ(rig.heap.LargestFreeBlock(), sizeof(ColorStackEntry));

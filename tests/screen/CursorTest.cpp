@@ -1,12 +1,12 @@
 // Cursor shapes on colour and monochrome screens, and the video start-up.
 #include <gtest/gtest.h>
 
-#include "ScreenRig.h"
+#include "support/ScreenRig.h"
 
 namespace vorlix {
 namespace {
 
-using testing::ScreenRig;
+using testsupport::ScreenRig;
 
 TEST(VideoStartup, ChoosesTheShapesOfTheAdapter) {
   struct Case {
@@ -14,8 +14,8 @@ TEST(VideoStartup, ChoosesTheShapesOfTheAdapter) {
     std::uint16_t normal, insert, startup;
   };
   const Case cases[] = {
-      {false, 0x0607, 0x0407, 0x0607},
-      {true, 0x0C0D, 0x070D, 0x0C0D},
+      {false, TextScreen::ColourCursor, TextScreen::ColourInsertCursor, TextScreen::ColourCursor},
+      {true, TextScreen::MonoCursor, TextScreen::MonoInsertCursor, TextScreen::MonoCursor},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.monochrome ? "monochrome" : "colour");
@@ -46,9 +46,9 @@ TEST(VideoStartup, RemembersTheShapeInForce) {
 
   // A monochrome screen showing the colour default has the underline in force.
   ScreenRig mono(25, true);
-  mono.screen.SetCursorShape(0x0607);
+  mono.screen.SetCursorShape(TextScreen::ColourCursor);
   mono.lib.VideoStartup();
-  EXPECT_EQ(mono.lib.StartupCursor, 0x0C0D);
+  EXPECT_EQ(mono.lib.StartupCursor, TextScreen::MonoCursor);
 }
 
 TEST(ReadCursorType, CorrectsOnlyTheColourDefaultOnMonochrome) {
@@ -57,14 +57,14 @@ TEST(ReadCursorType, CorrectsOnlyTheColourDefaultOnMonochrome) {
     std::uint16_t set, read;
   };
   const Case cases[] = {
-      {false, 0x0607, 0x0607},
-      {false, 0x0C0D, 0x0C0D},
-      {true, 0x0607, 0x0C0D},
-      {true, 0x070D, 0x070D},
-      {true, 0x0407, 0x0407},
+      {false, TextScreen::ColourCursor, TextScreen::ColourCursor},
+      {false, TextScreen::MonoCursor, TextScreen::MonoCursor},
+      {true, TextScreen::ColourCursor, TextScreen::MonoCursor},
+      {true, TextScreen::MonoInsertCursor, TextScreen::MonoInsertCursor},
+      {true, TextScreen::ColourInsertCursor, TextScreen::ColourInsertCursor},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << (c.monochrome ? "mono " : "colour ") << std::hex << c.set);
+    SCOPED_TRACE(testing::Message() << (c.monochrome ? "mono " : "colour ") << std::hex << c.set);
     ScreenRig rig(25, c.monochrome);
     rig.lib.SetCursorType(c.set);
     EXPECT_EQ(rig.screen.CursorShape(), c.set);

@@ -2,12 +2,12 @@
 // colour pairs of SetColors, and the attribute-only and save/restore writers.
 #include <gtest/gtest.h>
 
-#include "ScreenRig.h"
+#include "support/ScreenRig.h"
 
 namespace vorlix {
 namespace {
 
-using testing::ScreenRig;
+using testsupport::ScreenRig;
 
 TEST(SayAt, WritesInTheSayColourAndPutsTheCursorAfterTheText) {
   ScreenRig rig;
@@ -81,7 +81,7 @@ TEST(SetColors, PairsBecomeAttributesAndTheConsoleTakesTheSayColour) {
       {31, 9, 30, 15, 0x9F, 0xFE}, // background taken mod 8
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.sayFore << "," << c.sayBack << "," << c.getFore << "," << c.getBack);
+    SCOPED_TRACE(testing::Message() << c.sayFore << "," << c.sayBack << "," << c.getFore << "," << c.getBack);
     ScreenRig rig;
     rig.lib.SetColors(c.sayFore, c.sayBack, c.getFore, c.getBack);
     EXPECT_EQ(rig.lib.StandardColor, c.standard);

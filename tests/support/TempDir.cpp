@@ -1,14 +1,19 @@
-// TempDir: scratch directories with files dated relative to today.
+// TempDir: scratch directories with files dated relative to today, and the
+// helpers that make and read entries.
 #include "support/TempDir.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace vorlix::testsupport {
@@ -94,6 +99,34 @@ std::string LocalDateText(int days) {
   char text[48];
   std::snprintf(text, sizeof text, "%02d/%02d/%04d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900);
   return text;
+}
+
+void WriteFile(const std::string& path, std::string_view content) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << content;
+  ASSERT_TRUE(out.good()) << path;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool EntryExists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+CurrentDirectory::CurrentDirectory(const std::string& path)
+    : previous_(::open(".", O_DIRECTORY | O_RDONLY | O_CLOEXEC)) {
+  EXPECT_EQ(::chdir(path.c_str()), 0) << path;
+}
+
+CurrentDirectory::~CurrentDirectory() {
+  if (previous_ >= 0) {
+    EXPECT_EQ(::fchdir(previous_), 0);
+    ::close(previous_);
+  }
 }
 
 }  // namespace vorlix::testsupport

@@ -1,8 +1,10 @@
-// TempDir: a scratch directory of real files for end-to-end tests, removed
-// with everything in it when the object goes.
+// TempDir: a scratch directory of real files for a test, removed with
+// everything in it when the object goes, and small helpers to make and
+// inspect entries and to run a test in another current directory.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorlix::testsupport {
@@ -15,7 +17,8 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::string& Path() const { return path_; }
-  std::string PathOf(const std::string& name) const { return path_ + "/" + name; }
+  std::string PathOf(std::string_view name) const { return path_ + "/" + std::string(name); }
+  std::string operator/(std::string_view name) const { return PathOf(name); }
 
   // Writes a file of `size` bytes whose modification time is local noon of
   // the day `daysAgo` days before today (negative: in the future).
@@ -33,5 +36,23 @@ class TempDir {
 
 // Today's local date as MM/DD/YYYY, moved by `days`.
 std::string LocalDateText(int days = 0);
+
+// Writes a file with the content (the test fails when it cannot).
+void WriteFile(const std::string& path, std::string_view content = "data");
+std::string ReadFile(const std::string& path);
+// Whether anything (a dangling link included) has this path.
+bool EntryExists(const std::string& path);
+
+// Changes the current directory for a test and goes back when it ends.
+class CurrentDirectory {
+ public:
+  explicit CurrentDirectory(const std::string& path);
+  ~CurrentDirectory();
+  CurrentDirectory(const CurrentDirectory&) = delete;
+  CurrentDirectory& operator=(const CurrentDirectory&) = delete;
+
+ private:
+  int previous_;
+};
 
 }  // namespace vorlix::testsupport

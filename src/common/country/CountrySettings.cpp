@@ -21,7 +21,7 @@ struct Language {
 
 // Indexed by date-format code; code 1 (year, month, day) has no language of
 // its own and keeps whatever is in force.
-constexpr std::array<Language, 7> kLanguages = {{
+constexpr std::array<Language, date_format::Last + 1> kLanguages = {{
     {'.', 0, "TY", " FN", "FNTYfnty"},  // 0: month, day, year
     {'.', 0, "TY", " FN", "FNTYfnty"},  // 1: not applied
     {'.', 0, "TY", " FN", "FNTYfnty"},  // 2: United Kingdom
@@ -30,8 +30,6 @@ constexpr std::array<Language, 7> kLanguages = {{
     {',', 3, "JR", " FN", "FJNRfjnr"},  // 5: Germany
     {',', 1, "SV", " FN", "FNSVfnsv"},  // 6: Spain
 }};
-
-constexpr std::uint8_t kYearMonthDay = 1;
 
 }  // namespace
 
@@ -42,12 +40,12 @@ std::uint16_t CountrySettings::GetCountryCode() { return env_.SystemCountry(); }
 
 std::uint8_t CountrySettings::DateFormatOfCountry(int country) {
   switch (country) {
-    case 33: return 4;
-    case 34: return 6;
-    case 39: return 3;
-    case 44: return 2;
-    case 49: return 5;
-    default: return 0;
+    case 33: return date_format::France;
+    case 34: return date_format::Spain;
+    case 39: return date_format::Italy;
+    case 44: return date_format::UnitedKingdom;
+    case 49: return date_format::Germany;
+    default: return date_format::MonthDayYear;
   }
 }
 
@@ -82,14 +80,14 @@ void CountrySettings::SetCountryDefaults() {
   const std::uint8_t code = DateFormatOfCountry(country);
   CountryDateFormat = code;
   dateFormat_ = code;
-  text_.DecimalPoint = code >= 3 ? ',' : '.';
+  text_.DecimalPoint = code >= date_format::Italy ? ',' : '.';
 }
 
 void CountrySettings::SetLanguage(std::uint8_t code) {
-  if (code >= kLanguages.size()) code = 0;
+  if (code >= kLanguages.size()) code = date_format::MonthDayYear;
   CountryDateFormat = code;
   dateFormat_ = code;
-  if (code == kYearMonthDay) return;
+  if (code == date_format::YearMonthDay) return;
   const Language& language = kLanguages[code];
   LogicalTrueLetters = language.trueLetters;
   LogicalFalseLetters = language.falseLetters;

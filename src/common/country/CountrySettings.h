@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/country/DateFormats.h"
 #include "common/platform/Environment.h"
 #include "common/text/TextHelpers.h"
 
@@ -19,7 +20,7 @@ class CountrySettings {
   // helpers' DecimalPoint; both are set together with CountryDateFormat.
   CountrySettings(Environment& env, std::uint8_t& dateFormat, TextSettings& text);
 
-  std::uint8_t CountryDateFormat = 0;
+  std::uint8_t CountryDateFormat = date_format::MonthDayYear;
   std::string YesNoLetters = "NY";  // [0] = no, [1] = yes
   std::string LogicalLetters = "FNTYfnty";
   std::string LogicalTrueLetters = "TY";

@@ -1,4 +1,5 @@
-// Clock: the local date and time of the system.
+// Clock: the local date and time of the system, and a short wait for a loop
+// that looks at something again and again.
 #pragma once
 
 namespace vorlix {
@@ -17,6 +18,9 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual LocalDateTime Now() = 0;
+  // Lets about `milliseconds` pass (on Linux a real sleep), so that a wait
+  // for a key or a time does not spin.
+  virtual void Wait(unsigned milliseconds) = 0;
 };
 
 }  // namespace vorlix

@@ -21,8 +21,13 @@ struct Cell {
 class TextScreen {
  public:
   static constexpr int Columns = 80;
+  // The cursor shapes (start and end line in the character cell) of the
+  // colour and the monochrome adapter: the underline, and the larger block
+  // that shows insert mode.
   static constexpr std::uint16_t ColourCursor = 0x0607;
   static constexpr std::uint16_t MonoCursor = 0x0C0D;
+  static constexpr std::uint16_t ColourInsertCursor = 0x0407;
+  static constexpr std::uint16_t MonoInsertCursor = 0x070D;
 
   explicit TextScreen(int rows = 25, bool monochrome = false);
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/country/DateFormats.h"
+#include "common/errors/ErrorCodes.h"
 #include "screen/pictures/TextRoutines.h"
 
 namespace vorlix {
@@ -28,11 +30,11 @@ void SetRange(TypeDefaults& d, std::string low, std::string high) {
 // The date template of a date-format code, with four- or two-digit years.
 std::string DateTemplate(std::uint8_t dateFormat, bool century) {
   const std::string year = century ? "9999" : "99";
+  if (DateOrderOf(dateFormat) == DateOrder::YearMonthDay) return year + ".99.99";
   switch (dateFormat) {
-    case 0:
-    case 2: return "99/99/" + year;
-    case 1: return year + ".99.99";
-    case 3: return "99-99-" + year;
+    case date_format::MonthDayYear:
+    case date_format::UnitedKingdom: return "99/99/" + year;
+    case date_format::Italy: return "99-99-" + year;
     default: return "99.99." + year;
   }
 }
@@ -108,11 +110,11 @@ std::size_t VariableLength(const GetVariable& variable) {
 
 }  // namespace
 
-GetDefinitions::GetDefinitions(ScreenLibrary& screen, FormEditorState& form, CountrySettings& country,
+GetDefinitions::GetDefinitions(ScreenLibrary& screen, GetState& form, CountrySettings& country,
                                DateLibrary& dates, TextSettings& text)
     : screen_(screen), form_(form), country_(country), dates_(dates), text_(text) {}
 
-void GetDefinitions::Refuse(std::string_view text) { screen_.Errors().ReportError(220, text); }
+void GetDefinitions::Refuse(std::string_view text) { screen_.Errors().ReportError(error_code::InvalidParameter, text); }
 
 void GetDefinitions::SayGet(int column, int row, std::string_view promptText, GetVariable variable,
                             std::uint8_t type, std::uint8_t width, std::uint8_t decimals) {
@@ -157,7 +159,7 @@ void GetDefinitions::SayGet(int column, int row, std::string_view promptText, Ge
     if (!heap.Has(size)) {
       heap.Give(taken);
       screen_.ConsoleOutput().MoveCursor(column, row);
-      screen_.Errors().ReportError(217, "[SayGet]");
+      screen_.Errors().ReportError(error_code::InsufficientMemory, "[SayGet]");
       return;
     }
     heap.Take(size);
@@ -196,7 +198,7 @@ void GetDefinitions::SayGet(int column, int row, std::string_view promptText, Ge
   if (e.LastCol < TextScreen::Columns) screen_.ConsoleOutput().MoveCursor(e.LastCol + 2, e.Row);
 }
 
-void GetDefinitions::SetValid(FormEditorState::UserProc routine) {
+void GetDefinitions::SetValid(GetState::UserProc routine) {
   if (GetEntry* e = Entry(Count())) e->ValidProc = std::move(routine);
 }
 
@@ -261,7 +263,7 @@ ValueFormat GetDefinitions::CurrentValueFormat() const {
 
 void GetDefinitions::ScreenInit(ExitChain& chain) {
   if (screen_.Heap().LargestFreeBlock() < LevelBlockSize) {
-    screen_.Errors().ReportError(217, "For GET table [SAYGET4]");
+    screen_.Errors().ReportError(error_code::InsufficientMemory, "For GET table [SAYGET4]");
     return;
   }
   chain.Link([this] { ScreenExit(); });

@@ -20,9 +20,9 @@
 #include "common/country/CountrySettings.h"
 #include "common/text/TextHelpers.h"
 #include "dates/DateLibrary.h"
-#include "forms/FormEditorState.h"
 #include "screen/ScreenLibrary.h"
 #include "screen/gets/GetEntry.h"
+#include "screen/gets/GetState.h"
 #include "screen/pictures/ValueFormat.h"
 
 namespace vorlix {
@@ -37,7 +37,7 @@ class GetDefinitions {
   // The entries of one level; entry i (counted from 1) is [i - 1].
   using LevelTable = std::array<std::unique_ptr<GetEntry>, MaxGets>;
 
-  GetDefinitions(ScreenLibrary& screen, FormEditorState& form, CountrySettings& country, DateLibrary& dates,
+  GetDefinitions(ScreenLibrary& screen, GetState& form, CountrySettings& country, DateLibrary& dates,
                  TextSettings& text);
   GetDefinitions(const GetDefinitions&) = delete;
   GetDefinitions& operator=(const GetDefinitions&) = delete;
@@ -65,7 +65,7 @@ class GetDefinitions {
   // Sets or refines the picture of the GET defined last at the current level.
   void PICTURE(std::string_view picture);
   // The VALID routine of the GET defined last; nothing when there is none.
-  void SetValid(FormEditorState::UserProc routine);
+  void SetValid(GetState::UserProc routine);
   // Draws GET number `index` of the current level: unframed (prompt and value
   // in the SAY colour) or framed (delimiters, value in the GET colour, or in
   // SGActiveColor when active and that is not 0).
@@ -105,7 +105,7 @@ class GetDefinitions {
   const GetEntry* Entry(int level, int index) const;
 
   ScreenLibrary& Screen() { return screen_; }
-  FormEditorState& Form() { return form_; }
+  GetState& Form() { return form_; }
 
  private:
   bool CurrentLevelValid() const { return GetLevel >= 1 && GetLevel <= MaxLevels; }
@@ -113,7 +113,7 @@ class GetDefinitions {
   void Refuse(std::string_view text);  // error 220, ends the program
 
   ScreenLibrary& screen_;
-  FormEditorState& form_;
+  GetState& form_;
   CountrySettings& country_;
   DateLibrary& dates_;
   TextSettings& text_;

@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "forms/FormEditorState.h"
+#include "screen/gets/GetState.h"
 
 namespace vorlix {
 
@@ -155,8 +155,8 @@ struct GetEntry {
   std::string RangeLow;                  // at most 14 characters each
   std::string RangeHigh;
   std::uint8_t FieldType = _UNDEFINED;
-  FormEditorState::UserProc WhenProc;    // none at definition
-  FormEditorState::UserProc ValidProc;   // set by SetValid
+  GetState::UserProc WhenProc;    // none at definition
+  GetState::UserProc ValidProc;   // set by SetValid
   std::uint8_t GetNo = 0;                // ordinal within its level
   std::uint8_t Width = 0;                // display width of the value
 

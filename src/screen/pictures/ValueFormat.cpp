@@ -33,7 +33,7 @@ bool TemplateChars::IsTemplateChar(char c) const {
   return customOn && c == customMark;
 }
 
-TemplateChars TemplateCharsOf(const FormEditorState& form) {
+TemplateChars TemplateCharsOf(const GetState& form) {
   return TemplateChars{form.SGCustomChars.any(), form.SGCustomMark};
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "forms/FormEditorState.h"
 #include "screen/gets/GetEntry.h"
+#include "screen/gets/GetState.h"
 
 namespace vorlix {
 
@@ -23,7 +23,7 @@ struct TemplateChars {
 };
 
 // The template characters in force for the form editor's settings.
-TemplateChars TemplateCharsOf(const FormEditorState& form);
+TemplateChars TemplateCharsOf(const GetState& form);
 
 // What FormatGetValue reads besides the GET.
 struct ValueFormat {

@@ -2,19 +2,20 @@
 // SetValid, ClearGets and the exit step giving every block back.
 #include <gtest/gtest.h>
 
-#include "GetsRig.h"
+#include "common/errors/ErrorCodes.h"
+#include "support/GetsRig.h"
 
 namespace vorlix {
 namespace {
 
-using testing::GetsRig;
+using testsupport::GetsRig;
 
 TEST(ScreenInit, OpensLevelOneAndGivesTheFormEditorItsStartValues) {
   GetsRig rig(false);
   rig.form.SGKeyProcs[3] = [] {};
   rig.form.SGNextField = 4;
   rig.lib.SGActiveColor = 0x4F;
-  rig.country.CountryDateFormat = 3;
+  rig.country.CountryDateFormat = date_format::Italy;
   rig.screen.SetCursorShape(0x0105);
   rig.heap.SetBudget(10000);
 
@@ -29,7 +30,7 @@ TEST(ScreenInit, OpensLevelOneAndGivesTheFormEditorItsStartValues) {
   EXPECT_TRUE(rig.form.SGClearAfterRead);
   EXPECT_EQ(rig.lib.SGActiveColor, 0);
   // The country's language: code 3 has "," and the letters N and S.
-  EXPECT_EQ(rig.dates.DateFormat, 3);
+  EXPECT_EQ(rig.dates.DateFormat, date_format::Italy);
   EXPECT_EQ(rig.text.DecimalPoint, ',');
   EXPECT_EQ(rig.country.YesNoLetters, "NS");
   // The video start-up read the cursor in force.
@@ -42,7 +43,7 @@ TEST(ScreenInit, NeedsAFreeBlockAsLargeAsTheLevelTable) {
     GetsRig rig(false);
     rig.heap.SetBudget(511);
     EXPECT_TRUE(rig.Ends([&] { rig.gets.ScreenInit(rig.chain); }));
-    EXPECT_EQ(rig.errors.ErrorCode, 217);
+    EXPECT_EQ(rig.errors.ErrorCode, error_code::InsufficientMemory);
     EXPECT_EQ(rig.errors.ErrorText, "For GET table [SAYGET4]");
     EXPECT_EQ(rig.chain.Size(), 0u);
   }

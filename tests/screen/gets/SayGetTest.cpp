@@ -4,12 +4,13 @@
 
 #include <optional>
 
-#include "GetsRig.h"
+#include "common/errors/ErrorCodes.h"
+#include "support/GetsRig.h"
 
 namespace vorlix {
 namespace {
 
-using testing::GetsRig;
+using testsupport::GetsRig;
 
 TEST(SayGet, RecordsTheFieldAndShowsPromptAndValueInTheSayColour) {
   GetsRig rig;
@@ -171,10 +172,10 @@ TEST(SayGet, ShowsEveryTypesValue) {
   struct Case {
     std::uint8_t type;
     std::uint8_t width, decimals;
-    void (*set)(testing::GetVariables&);
+    void (*set)(testsupport::GetVariables&);
     const char* shown;
   };
-  using V = testing::GetVariables;
+  using V = testsupport::GetVariables;
   const Case cases[] = {
       {_LOGICAL, 1, 0, [](V& v) { v.logical = 0; }, "N"},
       {_LOGICAL, 1, 0, [](V& v) { v.logical = 7; }, "Y"},
@@ -217,7 +218,7 @@ TEST(SayGet, ShowsEveryTypesValue) {
 
 TEST(SayGet, TheLanguageGivesTheLettersAndTheDecimalSeparator) {
   GetsRig rig(false);
-  rig.country.CountryDateFormat = 5;
+  rig.country.CountryDateFormat = date_format::Germany;
   rig.gets.ScreenInit(rig.chain);
   std::uint8_t yes = 1;
   double price = 3.14159;
@@ -294,7 +295,7 @@ TEST(SayGet, RefusalsEndTheProgramWithError220) {
     rig.dates.CenturyDisplay = true;
     const std::size_t budget = rig.heap.LargestFreeBlock();
     EXPECT_TRUE(rig.Ends([&] { rig.gets.SayGet(2, 2, "X: ", rig.vars.For(c.bindAs), c.type, c.width, c.decimals); }));
-    EXPECT_EQ(rig.errors.ErrorCode, 220);
+    EXPECT_EQ(rig.errors.ErrorCode, error_code::InvalidParameter);
     EXPECT_EQ(rig.errors.ErrorText, c.text);
     EXPECT_EQ(rig.gets.Count(), 0);
     EXPECT_EQ(rig.heap.LargestFreeBlock(), budget);
@@ -313,7 +314,7 @@ TEST(SayGet, NoGetBeforeTheScreenLibraryStarts) {
   GetsRig rig(false);
   std::uint8_t flag = 0;
   EXPECT_TRUE(rig.Ends([&] { rig.gets.SayGet(1, 1, "", flag, _LOGICAL); }));
-  EXPECT_EQ(rig.errors.ErrorCode, 220);
+  EXPECT_EQ(rig.errors.ErrorCode, error_code::InvalidParameter);
   EXPECT_EQ(rig.errors.ErrorText, "[SayGet]");
 }
 
@@ -335,7 +336,7 @@ TEST(SayGet, AShortHeapEndsTheProgramWithError217AtTheGetsPosition) {
     rig.heap.SetBudget(c.budget);
     double value = 1;
     EXPECT_TRUE(rig.Ends([&] { rig.gets.SayGet(12, 7, "Name: ", value, _REAL, 8, 2); }));
-    EXPECT_EQ(rig.errors.ErrorCode, 217);
+    EXPECT_EQ(rig.errors.ErrorCode, error_code::InsufficientMemory);
     EXPECT_EQ(rig.errors.ErrorText, "[SayGet]");
     EXPECT_EQ(rig.gets.Count(), 0);
     EXPECT_EQ(rig.heap.LargestFreeBlock(), c.budget);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/keyboard/KeyCodes.h"
 #include "common/text/Cp437.h"
 
 namespace vorlix {
@@ -20,13 +21,7 @@ constexpr std::size_t kPushPiece = 64;
 constexpr int kFlags = TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_NOSTART | TERMKEY_FLAG_CONVERTKP;
 
 constexpr KeyPress Char(int ch) { return KeyPress{static_cast<std::uint8_t>(ch), 0}; }
-constexpr KeyPress Scan(int scan) { return KeyPress{0, static_cast<std::uint8_t>(scan)}; }
-
-// The scan codes of the letter keys, for Alt with a letter.
-constexpr std::uint8_t kLetterScan[26] = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A..M
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N..Z
-};
+constexpr KeyPress Extended(std::uint8_t scan) { return KeyPress{0, scan}; }
 
 // Terminal type names as terminfo files are named; anything else (a path,
 // an empty name) is not looked up.
@@ -81,7 +76,6 @@ const char* TerminfoHook(const char* name, const char* value, void* data) {
 }
 
 bool IsLetter(long cp) { return (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z'); }
-int LetterIndex(long cp) { return static_cast<int>(cp >= 'a' ? cp - 'a' : cp - 'A'); }
 
 // A typed character: its code page 437 code, when the code page has it and
 // it is not one of the control codes.
@@ -99,38 +93,38 @@ std::optional<KeyPress> UnicodeKey(long cp, int mods, KeyDecoder::Input input) {
     // The C0 codes: Ctrl-A..Ctrl-Z 1..26, Ctrl-\ ] ^ _ 28..31. Ctrl-Space
     // (the byte 0) would read as the start of an extended key: no key.
     int code = 0;
-    if (IsLetter(cp)) code = LetterIndex(cp) + 1;
+    if (IsLetter(cp)) code = Key::Ctrl(static_cast<char>(cp));
     else if (cp >= 0x5B && cp <= 0x5F) code = static_cast<int>(cp) - 0x40;
     if (code == 0) return std::nullopt;
-    if (code == 10 && input == KeyDecoder::Input::Pipe) return std::nullopt;  // a line feed
+    if (code == Key::CtrlJ && input == KeyDecoder::Input::Pipe) return std::nullopt;  // a line feed
     return Char(code);
   }
-  if (mods == TERMKEY_KEYMOD_ALT && IsLetter(cp)) return Scan(kLetterScan[LetterIndex(cp)]);
+  if (mods == TERMKEY_KEYMOD_ALT && IsLetter(cp)) return Extended(Scan::Alt(static_cast<char>(cp)));
   return std::nullopt;
 }
 
 std::optional<KeyPress> FunctionKey(int number, int mods) {
   if (number >= 1 && number <= 10) {
     switch (mods) {
-      case 0: return Scan(58 + number);
-      case TERMKEY_KEYMOD_SHIFT: return Scan(83 + number);
-      case TERMKEY_KEYMOD_CTRL: return Scan(93 + number);
-      case TERMKEY_KEYMOD_ALT: return Scan(103 + number);
+      case 0: return Extended(Scan::F(number));
+      case TERMKEY_KEYMOD_SHIFT: return Extended(Scan::ShiftF(number));
+      case TERMKEY_KEYMOD_CTRL: return Extended(Scan::CtrlF(number));
+      case TERMKEY_KEYMOD_ALT: return Extended(Scan::AltF(number));
       default: return std::nullopt;
     }
   }
   if (mods != 0) return std::nullopt;
-  if (number == 11) return Scan(133);
-  if (number == 12) return Scan(134);
+  if (number == 11) return Extended(Scan::F11);
+  if (number == 12) return Extended(Scan::F12);
   return std::nullopt;
 }
 
 // The cursor and editing keys: plain (Shift gives the same code, as on the
 // PC keyboard) and with Ctrl where the PC keyboard has a code for it.
-std::optional<KeyPress> MovementKey(int plain, int ctrl, int mods) {
+std::optional<KeyPress> MovementKey(std::uint8_t plain, std::uint8_t ctrl, int mods) {
   mods &= ~TERMKEY_KEYMOD_SHIFT;
-  if (mods == 0) return Scan(plain);
-  if (mods == TERMKEY_KEYMOD_CTRL && ctrl != 0) return Scan(ctrl);
+  if (mods == 0) return Extended(plain);
+  if (mods == TERMKEY_KEYMOD_CTRL && ctrl != 0) return Extended(ctrl);
   return std::nullopt;
 }
 
@@ -139,32 +133,32 @@ std::optional<KeyPress> SymbolKey(TermKeySym sym, int mods) {
   switch (sym) {
     case TERMKEY_SYM_BACKSPACE:
     case TERMKEY_SYM_DEL:  // 0x7f where the terminal type calls it Delete
-      return unshifted == 0 ? std::optional(Char(8)) : std::nullopt;
+      return unshifted == 0 ? std::optional(Char(Key::Backspace)) : std::nullopt;
     case TERMKEY_SYM_TAB:
-      if (mods == 0) return Char(9);
-      if (mods == TERMKEY_KEYMOD_SHIFT) return Scan(15);
+      if (mods == 0) return Char(Key::Tab);
+      if (mods == TERMKEY_KEYMOD_SHIFT) return Extended(Scan::ShiftTab);
       return std::nullopt;
     case TERMKEY_SYM_ENTER:
     case TERMKEY_SYM_KPENTER:
-      return unshifted == 0 ? std::optional(Char(13)) : std::nullopt;
+      return unshifted == 0 ? std::optional(Char(Key::Enter)) : std::nullopt;
     case TERMKEY_SYM_ESCAPE:
-      return Char(27);
+      return Char(Key::Esc);
     case TERMKEY_SYM_SPACE:
-      return unshifted == 0 ? std::optional(Char(32)) : std::nullopt;
-    case TERMKEY_SYM_UP: return MovementKey(72, 0, mods);
-    case TERMKEY_SYM_DOWN: return MovementKey(80, 0, mods);
-    case TERMKEY_SYM_LEFT: return MovementKey(75, 115, mods);
-    case TERMKEY_SYM_RIGHT: return MovementKey(77, 116, mods);
+      return unshifted == 0 ? std::optional(Char(Key::Space)) : std::nullopt;
+    case TERMKEY_SYM_UP: return MovementKey(Scan::Up, 0, mods);
+    case TERMKEY_SYM_DOWN: return MovementKey(Scan::Down, 0, mods);
+    case TERMKEY_SYM_LEFT: return MovementKey(Scan::Left, Scan::CtrlLeft, mods);
+    case TERMKEY_SYM_RIGHT: return MovementKey(Scan::Right, Scan::CtrlRight, mods);
     case TERMKEY_SYM_HOME:
     case TERMKEY_SYM_FIND:  // ESC [ 1 ~ on xterm and the VT220 family
-      return MovementKey(71, 119, mods);
+      return MovementKey(Scan::Home, Scan::CtrlHome, mods);
     case TERMKEY_SYM_END:
     case TERMKEY_SYM_SELECT:  // ESC [ 4 ~
-      return MovementKey(79, 117, mods);
-    case TERMKEY_SYM_PAGEUP: return MovementKey(73, 132, mods);
-    case TERMKEY_SYM_PAGEDOWN: return MovementKey(81, 118, mods);
-    case TERMKEY_SYM_INSERT: return MovementKey(82, 0, mods);
-    case TERMKEY_SYM_DELETE: return MovementKey(83, 0, mods);
+      return MovementKey(Scan::End, Scan::CtrlEnd, mods);
+    case TERMKEY_SYM_PAGEUP: return MovementKey(Scan::PgUp, Scan::CtrlPgUp, mods);
+    case TERMKEY_SYM_PAGEDOWN: return MovementKey(Scan::PgDn, Scan::CtrlPgDn, mods);
+    case TERMKEY_SYM_INSERT: return MovementKey(Scan::Ins, 0, mods);
+    case TERMKEY_SYM_DELETE: return MovementKey(Scan::Del, 0, mods);
     default:
       break;
   }
@@ -208,7 +202,7 @@ void Translate(const TermKeyKey& key, KeyDecoder::Input input, std::deque<KeyPre
       const int sym = RawValue(key.code.sym);
       if (sym <= TERMKEY_SYM_UNKNOWN || sym >= TERMKEY_N_SYMS) break;
       // Esc pressed twice within the wait time arrives as Alt-Esc.
-      if (sym == TERMKEY_SYM_ESCAPE && key.modifiers == TERMKEY_KEYMOD_ALT) keys.push_back(Char(27));
+      if (sym == TERMKEY_SYM_ESCAPE && key.modifiers == TERMKEY_KEYMOD_ALT) keys.push_back(Char(Key::Esc));
       press = SymbolKey(static_cast<TermKeySym>(sym), key.modifiers);
       break;
     }
@@ -330,10 +324,10 @@ void KeyDecoder::DecodeWithoutLibrary(std::string_view bytes) {
   // Only when libtermkey could not be set up at all: the plain ASCII keys.
   for (char c : bytes) {
     const auto b = static_cast<unsigned char>(c);
-    if (b == 10) {
-      if (input_ == Input::Terminal) keys_.push_back(Char(10));
-    } else if (b == 127) {
-      keys_.push_back(Char(8));
+    if (b == Key::CtrlJ) {
+      if (input_ == Input::Terminal) keys_.push_back(Char(Key::CtrlJ));
+    } else if (b == Key::Del) {
+      keys_.push_back(Char(Key::Backspace));
     } else if (b >= 1 && b < 127) {
       keys_.push_back(Char(b));
     }

@@ -1,7 +1,10 @@
-// LinuxClock: clock_gettime and localtime_r.
+// LinuxClock: clock_gettime and localtime_r; the wait is a sleep.
 #include "common/platform/linux/LinuxClock.h"
 
 #include <time.h>
+
+#include <chrono>
+#include <thread>
 
 namespace vorlix {
 
@@ -21,5 +24,7 @@ LocalDateTime LinuxClock::Now() {
   result.hundredths = static_cast<int>(now.tv_nsec / 10'000'000);
   return result;
 }
+
+void LinuxClock::Wait(unsigned milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 }  // namespace vorlix

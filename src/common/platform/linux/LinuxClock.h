@@ -1,4 +1,5 @@
-// LinuxClock: the system clock in local time, to the hundredth of a second.
+// LinuxClock: the system clock in local time, to the hundredth of a second,
+// and waits that sleep.
 #pragma once
 
 #include "common/platform/Clock.h"
@@ -7,6 +8,8 @@ namespace vorlix {
 
 class LinuxClock : public Clock {
  public:
+  void Wait(unsigned milliseconds) override;
+
   LocalDateTime Now() override;
 };
 

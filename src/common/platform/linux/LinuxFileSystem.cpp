@@ -15,13 +15,15 @@
 #include <utility>
 #include <vector>
 
+#include "common/errors/ErrorCodes.h"
 #include "common/platform/FilePattern.h"
 
 namespace vorlix {
 namespace {
 
-constexpr std::uint16_t kFileNotFound = 2;
-constexpr std::uint16_t kAccessDenied = 5;
+// The two codes the re-check before a deletion gives.
+constexpr std::uint16_t kFileNotFound = error_code::FileNotFound;
+constexpr std::uint16_t kAccessDenied = error_code::AccessDenied;
 
 // A descriptor closed when it goes.
 class FileDescriptor {
@@ -193,31 +195,31 @@ class LinuxDirectorySearch : public DirectorySearch {
 std::uint16_t DeletionErrorCode(int error) {
   switch (error) {
     case 0:
-      return 0;
+      return error_code::None;
     case ENOENT:
     case ESTALE:        // the file the scan saw is no longer there
     case ENAMETOOLONG:  // no file of that name can exist
-      return 2;
+      return error_code::FileNotFound;
     case ENOTDIR:
     case ELOOP:
-      return 3;
+      return error_code::PathNotFound;
     case EACCES:
     case EPERM:
     case EISDIR:
     case ETXTBSY:
-      return 5;
-    case EBADF:  // the directory descriptor: "Invalid file handle"
-      return 6;
-    case ENOMEM:  // "Not enough memory"
-      return 8;
+      return error_code::AccessDenied;
+    case EBADF:  // the directory descriptor
+      return error_code::InvalidHandle;
+    case ENOMEM:
+      return error_code::NotEnoughMemory;
     case EROFS:
-      return 19;
+      return error_code::WriteProtected;
     case EIO:
-      return 31;
+      return error_code::GeneralFailure;
     case EBUSY:
-      return 32;
-    default:  // everything else: "General failure"
-      return 31;
+      return error_code::SharingViolation;
+    default:  // everything else
+      return error_code::GeneralFailure;
   }
 }
 

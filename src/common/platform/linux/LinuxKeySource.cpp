@@ -6,10 +6,12 @@
 
 #include <cerrno>
 
+#include "common/keyboard/KeyCodes.h"
+
 namespace vorlix {
 namespace {
 
-constexpr KeyPress kEsc{27, 0};
+constexpr KeyPress kEsc{Key::Esc, 0};
 
 }  // namespace
 

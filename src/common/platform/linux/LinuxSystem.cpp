@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -13,20 +12,19 @@
 namespace vorlix {
 
 LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd) {
-  onTerminal_ = isatty(outputFd) == 1;
   std::string typeAhead;
-  std::optional<std::string> term;
-  if (const char* value = std::getenv("TERM")) term = value;
-  if (onTerminal_) {
+  const std::optional<std::string> term = environment.Variable("TERM");
+  if (isatty(outputFd) == 1) {
     TerminalFacts facts;
     facts.term = term;
-    facts.noColor = std::getenv("NO_COLOR") != nullptr;
+    facts.noColor = environment.Variable("NO_COLOR").has_value();
     auto terminal = std::make_unique<TerminalFrontEnd>(inputFd, outputFd, facts);
     terminal->Start();
     screen = std::make_unique<TextScreen>(terminal->ScreenRows(), terminal->Monochrome());
     terminal->Attach(*screen);
     screen->SetCursor(terminal->StartRow(), 1);
     typeAhead = terminal->TakeTypeAhead();
+    terminal_ = terminal.get();
     frontEnd = std::move(terminal);
   } else {
     auto stream = std::make_unique<StreamFrontEnd>(outputFd, errorFd);
@@ -42,14 +40,13 @@ LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd) {
   }
   keys = std::make_unique<LinuxKeySource>(inputFd, *frontEnd, term, typeAhead);
   speaker = std::make_unique<LinuxSpeaker>(*frontEnd);
+  services_.emplace(Platform{*screen, clock, *speaker, environment, heap, *keys, files});
 }
 
 LinuxSystem::~LinuxSystem() { Finish(); }
 
 void LinuxSystem::ShowTopRows() {
-  if (!onTerminal_) return;
-  if (auto* terminal = static_cast<TerminalFrontEnd*>(frontEnd.get()); terminal->Renderer() != nullptr)
-    terminal->Renderer()->ShowTopRowsFromWholeClear();
+  if (terminal_ != nullptr && terminal_->Renderer() != nullptr) terminal_->Renderer()->ShowTopRowsFromWholeClear();
 }
 
 void LinuxSystem::Finish() {

@@ -2,13 +2,16 @@
 // front-end (the terminal one when standard output is a terminal, the stream
 // one otherwise), builds the screen model at the front-end's size with the
 // cursor where output starts, and the keyboard, speaker, clock, environment
-// and file system. Finish() leaves the terminal as it was found.
+// and file system, and hands them out as one Platform. Finish() leaves the
+// terminal as it was found.
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "common/platform/FrontEnd.h"
 #include "common/platform/HeapBudget.h"
+#include "common/platform/Platform.h"
 #include "common/platform/TextScreen.h"
 #include "common/platform/linux/LinuxClock.h"
 #include "common/platform/linux/LinuxEnvironment.h"
@@ -19,6 +22,8 @@
 
 namespace vorlix {
 
+class TerminalFrontEnd;
+
 class LinuxSystem {
  public:
   LinuxSystem(int inputFd, int outputFd, int errorFd);
@@ -26,10 +31,13 @@ class LinuxSystem {
   LinuxSystem(const LinuxSystem&) = delete;
   LinuxSystem& operator=(const LinuxSystem&) = delete;
 
+  // The services of the run, for the program's Runtime.
+  Platform& Services() { return *services_; }
+
   // Sends what is pending and restores the terminal; safe to call twice.
   void Finish();
 
-  bool OnTerminal() const { return onTerminal_; }
+  bool OnTerminal() const { return terminal_ != nullptr; }
   // A whole-screen display (the form, the usage screen) shows the model's
   // top rows when the terminal has fewer rows than the model, from the clear
   // of the whole screen that begins it; until then, and in a command-line
@@ -50,7 +58,10 @@ class LinuxSystem {
   // Standard input's modes when it is a terminal but the output is not: the
   // keys are still read raw (no echo, Ctrl-C a key, Esc at once).
   std::unique_ptr<TerminalModes> inputModes_;
-  bool onTerminal_ = false;
+  // The terminal front-end when standard output is a terminal (frontEnd
+  // holds it), else null.
+  TerminalFrontEnd* terminal_ = nullptr;
+  std::optional<Platform> services_;
   bool finished_ = false;
 };
 

@@ -15,12 +15,10 @@ extern "C" {  // the header declares C functions without saying so
 #include <cerrno>
 #include <csignal>
 
+#include "common/platform/linux/TerminalSequences.h"
+
 namespace vorlix {
 namespace {
-
-// The keyboard puts the keypad in application mode; an end by a signal must
-// take it out again.
-constexpr const char* kKeypadReset = "\x1b[?1l\x1b>";
 
 // Set by the SIGWINCH handler, taken by the next flush. A handler gets no
 // object, so this one flag is static.
@@ -75,8 +73,9 @@ bool TerminalFrontEnd::ErasesWithBackground(const std::optional<std::string>& te
 }
 
 bool TerminalFrontEnd::TakeCursorAnswer(std::string& bytes, int& row, int& col) {
-  for (std::size_t start = bytes.find("\x1b["); start != std::string::npos; start = bytes.find("\x1b[", start + 1)) {
-    std::size_t i = start + 2;
+  for (std::size_t start = bytes.find(terminal::Csi); start != std::string::npos;
+       start = bytes.find(terminal::Csi, start + 1)) {
+    std::size_t i = start + terminal::Csi.size();
     if (i < bytes.size() && bytes[i] == '?') ++i;
     int numbers[2] = {0, 0};
     bool ok = true;
@@ -110,7 +109,7 @@ void TerminalFrontEnd::AskCursor(int& row, int& col) {
   // terminal and in raw mode, or the answer would be echoed and left for the
   // shell.
   if (!modes_.Active() || !SameTerminal(inFd_, outFd_)) return;
-  WriteOut("\x1b[6n");
+  WriteOut(terminal::AskCursorPosition);
   const auto deadline = SteadyClock::now() + AnswerWait;
   std::string bytes;
   for (;;) {
@@ -137,7 +136,9 @@ void TerminalFrontEnd::Start() {
   if (started_) return;
   started_ = true;
   lastWrite_ = Now();
-  modes_.SetRestoreSequence(kKeypadReset);
+  // The keyboard puts the keypad in application mode; an end by a signal
+  // must take it out again.
+  modes_.SetRestoreSequence(terminal::KeypadReset);
   modes_.Enter();
   ReadSize();
   colours_ = ColourCount(facts_.term);
@@ -182,7 +183,7 @@ void TerminalFrontEnd::RemoveResizeHandler() {
   resizeHandler_ = false;
 }
 
-void TerminalFrontEnd::WriteOut(const std::string& bytes) {
+void TerminalFrontEnd::WriteOut(std::string_view bytes) {
   const char* data = bytes.data();
   std::size_t size = bytes.size();
   while (size > 0) {
@@ -216,7 +217,9 @@ void TerminalFrontEnd::Flush() {
   renderer_->Render(out_);
   // Prepared before the write, so that a signal in the middle of it still
   // leaves the cursor where this drawing puts it.
-  modes_.SetRestoreSequence(renderer_->RestoreSequence() + kKeypadReset);
+  std::string restore = renderer_->RestoreSequence();
+  restore += terminal::KeypadReset;
+  modes_.SetRestoreSequence(restore);
   WriteOut(out_);
 }
 
@@ -264,7 +267,7 @@ void TerminalFrontEnd::HaltReportBegins(const std::vector<std::string>&) {
 void TerminalFrontEnd::Finish() { Flush(); }
 
 void TerminalFrontEnd::Tone() {
-  if (!restored_) WriteOut("\a");
+  if (!restored_) WriteOut(terminal::Bell);
 }
 
 void TerminalFrontEnd::Restore() {
@@ -274,7 +277,7 @@ void TerminalFrontEnd::Restore() {
   if (!started_) return;
   RemoveResizeHandler();
   std::string sequence = renderer_ ? renderer_->RestoreSequence() : std::string();
-  sequence += kKeypadReset;
+  sequence += terminal::KeypadReset;
   if (modes_.Active()) {
     modes_.SetRestoreSequence(sequence);
     modes_.Restore();

@@ -107,7 +107,7 @@ class TerminalFrontEnd : public FrontEnd {
 
  private:
   void Changed();
-  void WriteOut(const std::string& bytes);
+  void WriteOut(std::string_view bytes);
   void ReadSize();
   void AskCursor(int& row, int& col);
   void InstallResizeHandler();

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/platform/linux/TerminalSequences.h"
+
 namespace vorlix {
 namespace {
 
@@ -106,7 +108,8 @@ void TerminalModes::OnSignal(int sig) {
     modes->WriteRestore();
     // The shell's word about the signal, and its prompt, go on a line of
     // their own rather than into the middle of the program's last line.
-    if (modes->sequences_[static_cast<std::size_t>(modes->current_)].size > 0) WriteAll(modes->outputFd_, "\r\n", 2);
+    if (modes->sequences_[static_cast<std::size_t>(modes->current_)].size > 0)
+      WriteAll(modes->outputFd_, terminal::LineEnd.data(), terminal::LineEnd.size());
   }
   // End by the same signal, with its default action.
   struct sigaction dfl{};

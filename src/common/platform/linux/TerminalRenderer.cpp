@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "common/platform/linux/TerminalSequences.h"
 #include "common/text/Cp437.h"
 
 namespace vorlix {
@@ -280,7 +281,7 @@ void TerminalRenderer::ScrollTerminal(int left, int top, int right, int bottom) 
   const bool clean = newRow == bottom && ErasedLooksLike(blank, blankStyle) && (backColourErase_ || blankStyle.bg < 0);
   if (clean) SetStyle(queued_, blankStyle);
   MoveTo(queued_, b, 1);
-  queued_ += "\x1b" "D";  // index: a line feed at the region's bottom, without a carriage return
+  queued_ += terminal::Index;
 
   // What the terminal shows moved up with it; so did the damage.
   for (int t = a; t < b; ++t)
@@ -324,22 +325,22 @@ void TerminalRenderer::MoveTo(std::string& out, int termRow, int col) {
     const int n = col > curCol_ ? col - curCol_ : curCol_ - col;
     const std::size_t relative = 3 + (n > 1 ? Digits(n) : 0);
     const std::size_t absolute = 3 + (col > 1 ? Digits(col) : 0);
-    out += "\x1b[";
+    out += terminal::Csi;
     if (relative < absolute) {
       if (n > 1) AppendInt(out, n);
-      out += col > curCol_ ? 'C' : 'D';
+      out += col > curCol_ ? terminal::CursorForward : terminal::CursorBack;
     } else {
       if (col > 1) AppendInt(out, col);
-      out += 'G';
+      out += terminal::CursorToColumn;
     }
   } else {
-    out += "\x1b[";
+    out += terminal::Csi;
     if (termRow > 1 || col > 1) AppendInt(out, termRow);
     if (col > 1) {
       out += ';';
       AppendInt(out, col);
     }
-    out += 'H';
+    out += terminal::CursorTo;
   }
   curRow_ = termRow;
   curCol_ = col;
@@ -352,20 +353,20 @@ void TerminalRenderer::SetStyle(std::string& out, const Style& style) {
     std::string change = ChangeCodes(style_, style);
     if (change.size() < codes.size()) codes = std::move(change);
   }
-  out += "\x1b[";
+  out += terminal::Csi;
   out += codes;
-  out += 'm';
+  out += terminal::SetAttributes;
   style_ = style;
   styleKnown_ = true;
 }
 
 void TerminalRenderer::SetScrollRegion(std::string& out, int top, int bottom) {
   if (!regionFull_ && regionTop_ == top && regionBottom_ == bottom) return;
-  out += "\x1b[";
+  out += terminal::Csi;
   AppendInt(out, top);
   out += ';';
   AppendInt(out, bottom);
-  out += 'r';
+  out += terminal::SetScrollRegion;
   regionFull_ = false;
   regionTop_ = top;
   regionBottom_ = bottom;
@@ -373,7 +374,7 @@ void TerminalRenderer::SetScrollRegion(std::string& out, int top, int bottom) {
 }
 
 void TerminalRenderer::ResetScrollRegion(std::string& out) {
-  out += "\x1b[r";
+  out += terminal::ResetScrollRegion;
   regionFull_ = true;
   regionTop_ = regionBottom_ = 0;
   curRow_ = curCol_ = 0;
@@ -384,7 +385,7 @@ void TerminalRenderer::DrawCell(std::string& out, int modelRow, int col) {
   MoveTo(out, TerminalRow(modelRow), col);
   SetStyle(out, StyleOf(cell.attr, monochrome_));
   if (col == termCols_ && autowrap_ != Tri::Off) {
-    out += "\x1b[?7l";
+    out += terminal::AutowrapOff;
     autowrap_ = Tri::Off;
   }
   out += Glyph(cell.ch);
@@ -415,7 +416,7 @@ void TerminalRenderer::PlaceCursor(std::string& out) {
   const std::uint16_t shape = screen_.CursorShape();
   if (shape & kHiddenCursorBit) {
     if (cursorVisible_ != Tri::Off) {
-      out += "\x1b[?25l";
+      out += terminal::CursorHidden;
       cursorVisible_ = Tri::Off;
     }
   } else {
@@ -423,11 +424,11 @@ void TerminalRenderer::PlaceCursor(std::string& out) {
                                  ? CursorStyle::Underline
                                  : CursorStyle::Block;
     if (cursorStyle_ != want) {
-      out += want == CursorStyle::Underline ? "\x1b[4 q" : "\x1b[2 q";
+      out += want == CursorStyle::Underline ? terminal::CursorUnderline : terminal::CursorBlock;
       cursorStyle_ = want;
     }
     if (cursorVisible_ != Tri::On) {
-      out += "\x1b[?25h";
+      out += terminal::CursorShown;
       cursorVisible_ = Tri::On;
     }
   }
@@ -447,7 +448,7 @@ void TerminalRenderer::Render(std::string& out) {
       if (termCols_ > kCols && RowVisible(r)) {
         SetStyle(out, Style{});
         MoveTo(out, TerminalRow(r), kCols + 1);
-        out += "\x1b[K";  // erase to the end of the line, cursor unmoved
+        out += terminal::EraseToLineEnd;
       }
     }
     DamagedRange& d = damage_[static_cast<std::size_t>(r)];
@@ -475,7 +476,7 @@ void TerminalRenderer::Render(std::string& out) {
   }
   PlaceCursor(out);
   if (autowrap_ != Tri::On) {
-    out += "\x1b[?7h";
+    out += terminal::AutowrapOn;
     autowrap_ = Tri::On;
   }
   pending_ = false;
@@ -483,13 +484,19 @@ void TerminalRenderer::Render(std::string& out) {
 
 std::string TerminalRenderer::RestoreSequence() const {
   // CAN first: it ends an escape sequence that a signal may have cut short.
-  std::string s = "\x18\x1b[0m\x1b[r\x1b[";
+  std::string s(terminal::Cancel);
+  s += terminal::ResetAttributes;
+  s += terminal::ResetScrollRegion;
   const int row = std::clamp(TerminalRow(screen_.CursorRow()), 1, termRows_);
   const int col = std::min(screen_.CursorCol(), termCols_);
+  s += terminal::Csi;
   AppendInt(s, row);
   s += ';';
   AppendInt(s, col);
-  s += "H\x1b[0 q\x1b[?25h\x1b[?7h";
+  s += terminal::CursorTo;
+  s += terminal::CursorDefault;
+  s += terminal::CursorShown;
+  s += terminal::AutowrapOn;
   return s;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/errors/ErrorCodes.h"
 #include "common/platform/FilePattern.h"
 
 namespace vorlix {
@@ -24,7 +25,7 @@ class MemoryDirectorySearch : public DirectorySearch {
     const bool listed = std::any_of(files_.begin(), files_.end(), [&](const FoundFile& file) {
       return file.name == entry.name && file.device == entry.device && file.inode == entry.inode;
     });
-    if (!listed || entry.name.find('/') != std::string::npos) return 2;
+    if (!listed || entry.name.find('/') != std::string::npos) return error_code::FileNotFound;
     return fileSystem_.DeleteFile(directory_, entry);
   }
 
@@ -77,16 +78,16 @@ std::unique_ptr<DirectorySearch> MemoryFileSystem::Search(std::string_view mask,
 std::uint16_t MemoryFileSystem::DeleteFile(const std::string& directory, const FoundFile& entry) {
   if (BeforeDelete) BeforeDelete(entry);
   const auto dir = directories_.find(directory);
-  if (dir == directories_.end()) return 2;
+  if (dir == directories_.end()) return error_code::FileNotFound;
   const auto file = dir->second.find(entry.name);
-  if (file == dir->second.end()) return 2;
+  if (file == dir->second.end()) return error_code::FileNotFound;
   // Changed since the scan: counts as gone.
-  if (!file->second.file.regular || file->second.inode != entry.inode) return 2;
-  if (file->second.file.readOnly) return 5;
+  if (!file->second.file.regular || file->second.inode != entry.inode) return error_code::FileNotFound;
+  if (file->second.file.readOnly) return error_code::AccessDenied;
   if (const auto failure = DeleteFailures.find(entry.name); failure != DeleteFailures.end()) return failure->second;
   dir->second.erase(file);
   Deleted.push_back(directory + "/" + entry.name);
-  return 0;
+  return error_code::None;
 }
 
 }  // namespace vorlix

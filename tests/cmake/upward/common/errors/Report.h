@@ -1,0 +1,4 @@
+// A fixture of the layer check: common uses only common.
+#pragma once
+
+#include "common/platform/TextScreen.h"

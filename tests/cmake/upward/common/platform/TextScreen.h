@@ -1,0 +1,4 @@
+// A fixture of the layer check: the screen model.
+#pragma once
+
+#include <string>

@@ -1,0 +1,4 @@
+// A fixture of the layer check: dates use common.
+#pragma once
+
+#include "common/errors/Report.h"

@@ -1,0 +1,2 @@
+// A fixture of the layer check: a relative include.
+#include "Erase.h"

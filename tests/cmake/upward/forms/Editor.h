@@ -1,0 +1,4 @@
+// A fixture of the layer check: forms use the screen.
+#pragma once
+
+#include "screen/Boxes.h"

@@ -1,0 +1,98 @@
+// The GET table on the in-memory platform: a screen library, the country
+// settings, the date library and the form editor's shared variables, with
+// the screen library started (ScreenInit) unless a test asks otherwise.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/ExitChain.h"
+#include "common/ProgramEnd.h"
+#include "common/country/CountrySettings.h"
+#include "common/platform/ScreenObserver.h"
+#include "common/text/TextHelpers.h"
+#include "dates/DateLibrary.h"
+#include "screen/gets/GetDefinitions.h"
+#include "screen/gets/GetState.h"
+#include "support/ScreenRig.h"
+
+namespace vorlix::testsupport {
+
+// One variable of every GET type.
+struct GetVariables {
+  std::uint8_t logical = 0;
+  std::uint8_t byte = 0;
+  char ch = ' ';
+  std::string date;
+  std::string time;
+  double real = 0;
+  std::string text;
+  std::uint16_t word = 0;
+  std::int16_t integer = 0;
+  std::int8_t shortint = 0;
+  std::int32_t longint = 0;
+  std::int32_t memo = 0;
+  std::string readonly;
+
+  // The variable that serves a type code.
+  GetVariable For(std::uint8_t type) {
+    switch (type) {
+      case _LOGICAL: return BindGetVariable(logical, type);
+      case _BYTE: return BindGetVariable(byte, type);
+      case _CHAR: return BindGetVariable(ch, type);
+      case _DATE: return BindGetVariable(date, type);
+      case _TIME: return BindGetVariable(time, type);
+      case _REAL: return BindGetVariable(real, type);
+      case _STRING: return BindGetVariable(text, type);
+      case _WORD: return BindGetVariable(word, type);
+      case _INTEGER: return BindGetVariable(integer, type);
+      case _SHORTINT: return BindGetVariable(shortint, type);
+      case _LONGINT: return BindGetVariable(longint, type);
+      case _MEMO: return BindGetVariable(memo, type);
+      case _READONLY: return BindGetVariable(readonly, type);
+      default: return {};
+    }
+  }
+};
+
+// Notes where the cursor stood when the halt report rang its bell, before
+// the report moved it.
+struct CursorAtHalt : ScreenObserver {
+  explicit CursorAtHalt(TextScreen& s) : screen(s) {}
+  void BellRung() override {
+    row = screen.CursorRow();
+    col = screen.CursorCol();
+  }
+  TextScreen& screen;
+  int row = 0, col = 0;
+};
+
+struct GetsRig : ScreenRig {
+  explicit GetsRig(bool start = true) {
+    screen.SetObserver(&halt);
+    if (start) gets.ScreenInit(chain);
+  }
+
+  // Runs a call that must end the program; the error is in `errors`.
+  template <typename F>
+  bool Ends(F&& call) {
+    try {
+      call();
+    } catch (const ProgramEnd&) {
+      return true;
+    }
+    return false;
+  }
+
+  CursorAtHalt halt{screen};
+  MemoryEnvironment env;
+  TextSettings text;
+  DateLibrary dates{clock, errors};
+  CountrySettings country{env, dates.DateFormat, text};
+  GetState form;
+  GetDefinitions gets{lib, form, country, dates, text};
+  ExitChain chain;
+  GetVariables vars;
+};
+
+}  // namespace vorlix::testsupport
