@@ -97,7 +97,15 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDateV
     End(1);
   }
   while (current && currentMatches && number < EntryLimit) {
-    if (ProcessMatch(*current, askEachFile)) EraseFile(*search, *current, rt_.errors, directoryPart);
+    if (askEachFile) {
+      // The user may take minutes over the question: the file is checked
+      // again just before it goes.
+      if (ProcessMatch(*current, true)) EraseFile(*search, *current, rt_.errors, directoryPart);
+    } else {
+      // The look that dated the entry is its check: it goes at once, and the
+      // running count (which may write to a slow terminal) is shown after.
+      EraseJudgedFile(*search, *current, rt_.errors, directoryPart, [&] { ProcessMatch(*current, false); });
+    }
     next();
     skipToMatch();
   }

@@ -1,6 +1,7 @@
 // LinuxFileSystem: open the directory, list its names, look at each file
 // relative to the directory descriptor when its turn comes, and delete with
-// unlinkat on that descriptor.
+// unlinkat on that descriptor, after a second look or, for the entry just
+// judged, on the strength of the look that judged it.
 #include "common/platform/linux/LinuxFileSystem.h"
 
 #include <dirent.h>
@@ -54,6 +55,7 @@ struct Listed {
   std::int64_t size = 0;
   std::int64_t modifiedSec = 0;
   std::int64_t modifiedNsec = 0;
+  bool writable = false;  // the owner-write bit: clear is the read-only mark
 };
 
 bool ByName(const Listed& a, const Listed& b) { return a.name < b.name; }
@@ -132,6 +134,8 @@ class LinuxDirectorySearch : public DirectorySearch {
       listed.size = static_cast<std::int64_t>(info.st_size);
       listed.modifiedSec = static_cast<std::int64_t>(info.st_mtim.tv_sec);
       listed.modifiedNsec = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+      listed.writable = (info.st_mode & S_IWUSR) != 0;
+      lastJudged_ = true;
       entry = FoundFile{};
       entry.name = listed.name;
       entry.size = static_cast<std::uint64_t>(info.st_size);
@@ -142,10 +146,12 @@ class LinuxDirectorySearch : public DirectorySearch {
       entry.inode = listed.inode;
       return true;
     }
+    lastJudged_ = false;
     return false;
   }
 
   std::uint16_t Delete(const FoundFile& entry) override {
+    lastJudged_ = false;
     // Only a plain name of this directory, and only a file this search handed out.
     if (entry.name.empty() || entry.name.find('/') != std::string::npos ||
         entry.name.find('\0') != std::string::npos)
@@ -172,10 +178,28 @@ class LinuxDirectorySearch : public DirectorySearch {
     return 0;
   }
 
+  std::uint16_t DeleteJudged(const FoundFile& entry) override {
+    // The look Next took stands in for the re-check only for the entry it
+    // took it for, and only once: anything else is checked again. The name
+    // is then one the directory listed, so a plain name of this directory.
+    if (!lastJudged_) return Delete(entry);
+    const Listed& last = names_[next_ - 1];
+    if (last.name != entry.name || last.device != entry.device || last.inode != entry.inode) return Delete(entry);
+    lastJudged_ = false;
+    // Next handed it out as a regular file, not followed; the read-only mark
+    // is the one it saw.
+    if (!last.writable) return kAccessDenied;
+    if (::unlinkat(directory_.Get(), entry.name.c_str(), 0) != 0) return DeletionErrorCode(errno);
+    return 0;
+  }
+
  private:
   FileDescriptor directory_;
   std::vector<Listed> names_;  // sorted by name
   std::size_t next_ = 0;
+  // The entry handed out last (names_[next_ - 1]) has not been deleted or
+  // tried since Next looked at it.
+  bool lastJudged_ = false;
 };
 
 }  // namespace
