@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages whatever the build needs and the machine
-# lacks. Usage: setup-packages.sh [--tests]
+# lacks. Usage: setup-packages.sh [--tests | --bench]
+# --bench adds the programs the purge benchmark runs against vorlix (its
+# contenders, and strace to count their system calls).
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libtermkey-dev libunibilium-dev)
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(libvterm-dev libgtest-dev)
+fi
+if [[ "${1:-}" == "--bench" ]]; then
+  packages+=(findutils coreutils strace tmpreaper)
+  # systemd-tmpfiles comes with systemd; without it, the standalone package.
+  command -v systemd-tmpfiles >/dev/null || packages+=(systemd-standalone-tmpfiles)
 fi
 
 missing=()
