@@ -1,7 +1,7 @@
-// How the scan hands files to the deletion, on the in-memory platform: in
-// automatic mode a file goes straight after the look that judged it, with
-// nothing shown in between; in manual mode it is checked again after the
-// answer.
+// How the scan judges files and hands them to the deletion, on the in-memory
+// platform: the age test follows today's date as the scan goes; in automatic
+// mode a file goes straight after the look that judged it, with nothing shown
+// in between; in manual mode it is checked again after the answer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -74,6 +74,21 @@ TEST(ScanDeletion, ManualModeChecksTheFileAgainAfterTheAnswer) {
   EXPECT_EQ(rig.Run({"*.tmp", "12/31/1993", "M"}), 2);
   EXPECT_TRUE(rig.files.Deleted.empty());
   EXPECT_TRUE(rig.files.Exists(".", "a.tmp"));
+}
+
+TEST(ScanDeletion, TheAgeTestReadsTodayForEveryFile) {
+  // Two files of the same date, one day old: midnight passes as the second
+  // is looked at, and it is two days old when it is judged.
+  Rig rig;
+  rig.clock.Set(LocalDateTime{1993, 3, 8, 23, 59, 59, 0});
+  rig.files.AddFile(".", MemoryFile{"a.tmp", 10, 1993, 3, 7});
+  rig.files.AddFile(".", MemoryFile{"b.tmp", 20, 1993, 3, 7});
+  rig.files.OnLook = [&](const FoundFile& f) {
+    if (f.name == "b.tmp") rig.clock.Set(LocalDateTime{1993, 3, 9, 0, 0, 1, 0});
+  };
+  rig.keys.Type("Y");
+  EXPECT_EQ(rig.Run({"*.tmp", "2", "A"}), 0);
+  EXPECT_EQ(rig.files.Deleted, std::vector<std::string>{"./b.tmp"});
 }
 
 }  // namespace

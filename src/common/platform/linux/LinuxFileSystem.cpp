@@ -49,6 +49,7 @@ bool ByName(const Listed& a, const Listed& b);
 
 struct Listed {
   std::string name;
+  std::uint64_t order = 0;  // the name's first eight bytes, big-endian: most comparisons end here
   bool handedOut = false;
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
@@ -58,7 +59,18 @@ struct Listed {
   bool writable = false;  // the owner-write bit: clear is the read-only mark
 };
 
-bool ByName(const Listed& a, const Listed& b) { return a.name < b.name; }
+bool ByName(const Listed& a, const Listed& b) { return a.order != b.order ? a.order < b.order : a.name < b.name; }
+
+// The first eight bytes of a name as a number that orders as the bytes do
+// (a shorter name is padded with zero bytes, which no name holds).
+std::uint64_t OrderKey(std::string_view name) {
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    key = (key << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+  return key;
+}
+
+Listed ListedName(std::string_view name) { return Listed{std::string(name), OrderKey(name)}; }
 
 bool Unchanged(const struct stat& info, const Listed& seen) {
   return S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_dev) == seen.device &&
@@ -79,6 +91,9 @@ bool ReadNames(int directoryFd, std::string_view pattern, std::size_t limit, std
     ::close(streamFd);
     return false;
   }
+  // Room for what is kept between trims, so that the list is not copied as
+  // it grows (pages that are never reached cost nothing).
+  found.reserve(std::min<std::size_t>(limit <= SIZE_MAX / 2 ? 2 * limit + 1 : limit, 1 << 16));
   bool readable = true;
   while (true) {
     errno = 0;
@@ -97,7 +112,7 @@ bool ReadNames(int directoryFd, std::string_view pattern, std::size_t limit, std
     } else if (entry->d_type != DT_REG) {
       continue;
     }
-    found.push_back(Listed{std::string(name)});
+    found.push_back(ListedName(name));
     // Memory stays bounded however large the directory: now and then only
     // the first `limit` names are kept.
     if (limit <= SIZE_MAX / 2 && found.size() >= 2 * limit && found.size() > 1024) {
@@ -159,7 +174,7 @@ class LinuxDirectorySearch : public DirectorySearch {
     // As a rule the entry is the one handed out last.
     auto listed = next_ > 0 && names_[next_ - 1].name == entry.name
                       ? names_.begin() + static_cast<std::ptrdiff_t>(next_ - 1)
-                      : std::lower_bound(names_.begin(), names_.end(), Listed{entry.name}, ByName);
+                      : std::lower_bound(names_.begin(), names_.end(), ListedName(entry.name), ByName);
     if (listed == names_.end() || listed->name != entry.name || !listed->handedOut ||
         listed->device != entry.device || listed->inode != entry.inode)
       return kFileNotFound;
