@@ -104,14 +104,14 @@ std::vector<Case> fullCases() {
   };
 }
 
-// The same shapes, smaller, in a minute or so; the first case is the one
+// The same shapes, smaller, in about two minutes; the first case is the one
 // the goals are set for and stays whole.
 std::vector<Case> quickCases() {
   return {
       {"9,999 old of 10,002, page cache", 9999, 10002, false, false, 3, true},
-      {"9,999 old of 20,003, synced", 9999, 20003, true, false, 3, true},
+      {"2,000 old of 10,003, synced", 2000, 10003, true, false, 3, true},
       {"100 old of 20,003", 100, 20003, false, false, 3, true},
-      {"100 old of 100,003", 100, 100003, false, false, 3, false},
+      {"100 old of 50,003", 100, 50003, false, false, 3, false},
       {"M mode, 200 files all answered Y", 200, 203, false, true, 3, true},
   };
 }
@@ -121,14 +121,16 @@ struct Entry {
   int ageDays;
   bool old;  // an old *.tmp file: every contender deletes it
   std::size_t size;
+  int earlierSeconds = 0;  // further back than the whole days
 };
 
 // The i-th entry of a case's directory, i from 0; the same every time.
 Entry entryOf(const Case& c, int i) {
   char name[32];
   if (i < c.oldFiles) {
+    // 100 days old and more, a hundred files a day, each at its own time of day.
     std::snprintf(name, sizeof name, "f%07d.tmp", i + 1);
-    return {name, 100, true, 16 + static_cast<std::size_t>(i % 200)};
+    return {name, 100 + i / 100, true, 16 + static_cast<std::size_t>(i % 200), (i * 37) % 86400};
   }
   i -= c.oldFiles;
   if (i == 0) return {"new.tmp", 0, false, 11};
@@ -156,7 +158,7 @@ void makeDirectory(const std::string& dir, const Case& c) {
     if (fd < 0) fatal("create " + e.name);
     if (e.size > 0 && ::write(fd, contents.data(), e.size) != static_cast<ssize_t>(e.size)) fatal("write " + e.name);
     timespec t = now;
-    t.tv_sec -= static_cast<time_t>(e.ageDays) * 86400;
+    t.tv_sec -= static_cast<time_t>(e.ageDays) * 86400 + e.earlierSeconds;
     const timespec times[2] = {t, t};
     if (::futimens(fd, times) != 0) fatal("futimens " + e.name);
     ::close(fd);
@@ -254,6 +256,7 @@ struct Options {
   bool quick = false;
   int repetitions = 0;  // 0: each case's own
   std::vector<int> only;  // case numbers from 1; empty: all
+  std::vector<std::string> without;  // contenders left out, by label or program
   bool countCalls = true;
   bool verbose = false;
   double timeoutSeconds = 600;
@@ -711,12 +714,15 @@ void printMachine(const std::string& root) {
 
 void usage() {
   std::fprintf(stderr,
-               "usage: purge_bench [--quick] [--reps N] [--case N]... [--no-strace] [--root DIR]\n"
+               "usage: purge_bench [--quick] [--reps N] [--case N]... [--no-strace] [--without C]...\n"
+               "                   [--root DIR]\n"
                "                   [--vorlix PATH] [--floor PATH] [--timeout SECONDS] [--verbose]\n"
-               "  --quick      smaller directories and 3 repetitions: about a minute\n"
+               "  --quick      smaller directories and 3 repetitions: about two minutes\n"
                "  --reps N     repetitions of every case (default: 7, 5 or 3 by case)\n"
                "  --case N     only case N (1-5); may be repeated\n"
                "  --no-strace  no system-call counts (and no warm-up runs)\n"
+               "  --without C  leave out contender C (tmpreaper, systemd-tmpfiles, floor, ...);\n"
+               "               tmpreaper alone takes about 12 of the full run's 30 minutes\n"
                "  --root DIR   where the directories are made (default /tmp)\n");
   std::exit(2);
 }
@@ -734,6 +740,7 @@ Options parseOptions(int argc, char** argv) {
       else if (a == "--reps") opt.repetitions = std::stoi(value());
       else if (a == "--case") opt.only.push_back(std::stoi(value()));
       else if (a == "--no-strace") opt.countCalls = false;
+      else if (a == "--without") opt.without.push_back(value());
       else if (a == "--root") opt.root = value();
       else if (a == "--vorlix") opt.vorlix = value();
       else if (a == "--floor") opt.floor = value();
@@ -784,6 +791,14 @@ int main(int argc, char** argv) {
     const Case& c = cr.spec;
     for (const ContenderInfo& info : c.manual ? std::vector<ContenderInfo>(std::begin(kManual), std::end(kManual))
                                               : std::vector<ContenderInfo>(std::begin(kAutomatic), std::end(kAutomatic))) {
+      const bool reference = info.kind == kFind || info.kind == kFindOk;  // the ratios need it
+      auto leftOut = [&](const char* name) {
+        return name != nullptr && std::find(opt.without.begin(), opt.without.end(), name) != opt.without.end();
+      };
+      if (!reference && (leftOut(info.label) || leftOut(info.program))) {
+        std::printf("note: %s left out (--without)\n", info.label);
+        continue;
+      }
       if (info.program != nullptr && !installed(info.program)) {
         std::printf("note: %s is not installed: skipped (bench/run.sh installs it)\n", info.program);
         continue;
