@@ -13,6 +13,9 @@
 //                      "x DIR/*.log";
 //   floor              purge_floor: getdents64 and unlinkat of the old names,
 //                      no stat (the least any purge can do);
+//   floor + stat       the same, sorted by name, with one fstatat per file
+//                      just before its unlinkat (the least a purge that looks
+//                      at each file once, as vorlix does, can do);
 // and in manual mode, every file answered Y:
 //   vorlix M (pipe)    yes | vorlix '*.tmp' 30 M;
 //   vorlix M (pty)     in a pseudo-terminal, the benchmark typing y ahead;
@@ -96,7 +99,7 @@ struct Case {
 
 std::vector<Case> fullCases() {
   return {
-      {"9,999 old of 10,002, page cache", 9999, 10002, false, false, 7, true},
+      {"9,999 old of 10,002, page cache", 9999, 10002, false, false, 15, true},
       {"9,999 old of 100,003, synced", 9999, 100003, true, false, 5, true},
       {"100 old of 100,003", 100, 100003, false, false, 5, true},
       {"100 old of 1,000,003", 100, 1000003, false, false, 3, false},
@@ -207,7 +210,9 @@ std::string checkDirectory(const std::string& dir, const Case& c) {
 
 // ---------------------------------------------------------------- contenders
 
-enum Kind { kVorlixPipe, kVorlixPty, kFind, kTmpreaper, kTmpfiles, kFloor, kVorlixPipeM, kVorlixPtyM, kFindOk };
+enum Kind {
+  kVorlixPipe, kVorlixPty, kFind, kTmpreaper, kTmpfiles, kFloor, kFloorStat, kVorlixPipeM, kVorlixPtyM, kFindOk
+};
 
 struct ContenderInfo {
   Kind kind;
@@ -219,6 +224,7 @@ const ContenderInfo kAutomatic[] = {
     {kVorlixPipe, "vorlix (pipe)", nullptr},   {kVorlixPty, "vorlix (pty)", nullptr},
     {kFind, "find -delete", "find"},           {kTmpreaper, "tmpreaper", "tmpreaper"},
     {kTmpfiles, "systemd-tmpfiles", "systemd-tmpfiles"}, {kFloor, "floor", nullptr},
+    {kFloorStat, "floor + stat", nullptr},
 };
 const ContenderInfo kManual[] = {
     {kVorlixPipeM, "vorlix M (pipe)", nullptr},
@@ -382,17 +388,21 @@ RunResult runVorlixPipe(const Options& opt, const Request& req, bool manual) {
   if (::pipe2(out, O_CLOEXEC) != 0) fatal("pipe");
   std::vector<std::string> argv = withStrace(req, {opt.vorlix, "*.tmp", std::to_string(kDays), manual ? "M" : "A"});
   std::vector<char*> args = cArgs(argv);
+  // Started as find is, so that neither pays for a fork of the runner.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+  posix_spawn_file_actions_addchdir_np(&actions, req.dir);
 
   const Clock::time_point start = Clock::now();
-  const pid_t pid = ::fork();
-  if (pid < 0) fatal("fork");
-  if (pid == 0) {
-    ::dup2(in, 0);
-    ::dup2(out[1], 1);
-    ::dup2(out[1], 2);
-    if (::chdir(req.dir) != 0) _exit(126);
-    ::execvp(args[0], args.data());
-    _exit(127);
+  pid_t pid = 0;
+  const int rc = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    errno = rc;
+    fatal(std::string("spawn ") + args[0]);
   }
   ::close(out[1]);
   if (!manual) ::close(in);
@@ -554,6 +564,8 @@ RunResult runContender(const Options& opt, const Request& req) {
       return runProgram(opt, withStrace(req, {"systemd-tmpfiles", "--clean", req.configFile}), -1);
     case kFloor:
       return runProgram(opt, withStrace(req, {opt.floor, dir, "f", ".tmp"}), -1);
+    case kFloorStat:
+      return runProgram(opt, withStrace(req, {opt.floor, dir, "f", ".tmp", "stat"}), -1);
   }
   return {};
 }
@@ -718,7 +730,7 @@ void usage() {
                "                   [--root DIR]\n"
                "                   [--vorlix PATH] [--floor PATH] [--timeout SECONDS] [--verbose]\n"
                "  --quick      smaller directories and 3 repetitions: about two minutes\n"
-               "  --reps N     repetitions of every case (default: 7, 5 or 3 by case)\n"
+               "  --reps N     repetitions of every case (default: 15, 5 or 3 by case)\n"
                "  --case N     only case N (1-5); may be repeated\n"
                "  --no-strace  no system-call counts (and no warm-up runs)\n"
                "  --without C  leave out contender C (tmpreaper, systemd-tmpfiles, floor, ...);\n"
@@ -888,21 +900,22 @@ int main(int argc, char** argv) {
   removeDirectory(root);
 
   // The summary, as a Markdown table.
-  std::printf("\n| case | vorlix (pipe) / find | vorlix (pty) / find | floor / find | tmpreaper / find | "
-              "systemd-tmpfiles / find | find s | system calls per deleted file: vorlix pipe, pty, find, floor | "
-              "peak MiB: vorlix, find, tmpreaper, tmpfiles |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|\n");
+  std::printf("\n| case | vorlix (pipe) / find | vorlix (pty) / find | floor / find | floor + stat / find | "
+              "tmpreaper / find | systemd-tmpfiles / find | find s | system calls per deleted file: vorlix pipe, "
+              "pty, find, floor | peak MiB: vorlix, find, tmpreaper, tmpfiles |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
   for (const CaseResult& c : results) {
     const Figures& ref = c.figures[c.reference];
     const std::string refSeconds = ref.seconds.empty() ? "-" : fixed(median(ref.seconds), 3);
     if (c.spec.manual) {
-      std::printf("| %s, vs find -ok | %s | %s | | | | %s | %s, %s, %s | %s, %s |\n", c.spec.name.c_str(),
+      std::printf("| %s, vs find -ok | %s | %s | | | | | %s | %s, %s, %s | %s, %s |\n", c.spec.name.c_str(),
                   ratioOf(c, kVorlixPipeM).c_str(), ratioOf(c, kVorlixPtyM).c_str(), refSeconds.c_str(),
                   callsOf(c, kVorlixPipeM).c_str(), callsOf(c, kVorlixPtyM).c_str(), callsOf(c, kFindOk).c_str(),
                   memoryOf(c, kVorlixPipeM).c_str(), memoryOf(c, kFindOk).c_str());
     } else {
-      std::printf("| %s | %s | %s | %s | %s | %s | %s | %s, %s, %s, %s | %s, %s, %s, %s |\n", c.spec.name.c_str(),
+      std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s, %s, %s, %s | %s, %s, %s, %s |\n", c.spec.name.c_str(),
                   ratioOf(c, kVorlixPipe).c_str(), ratioOf(c, kVorlixPty).c_str(), ratioOf(c, kFloor).c_str(),
+                  ratioOf(c, kFloorStat).c_str(),
                   ratioOf(c, kTmpreaper).c_str(), ratioOf(c, kTmpfiles).c_str(), refSeconds.c_str(),
                   callsOf(c, kVorlixPipe).c_str(), callsOf(c, kVorlixPty).c_str(), callsOf(c, kFind).c_str(),
                   callsOf(c, kFloor).c_str(), memoryOf(c, kVorlixPipe).c_str(), memoryOf(c, kFind).c_str(),

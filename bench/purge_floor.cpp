@@ -4,13 +4,18 @@
 // with SUFFIX, with no stat at all: the benchmark names its old files so
 // that the name alone tells them. No sorting, no dates, no checks, no output.
 //
-//   purge_floor DIR PREFIX SUFFIX
+// With "stat" it is the least a purge that looks at each file once can
+// cost: the names are sorted, and each file is looked at with one fstatat
+// (not followed) just before its unlinkat, as vorlix does in automatic mode.
+//
+//   purge_floor DIR PREFIX SUFFIX [stat]
 //
 // Written as plain C on purpose (compiled as C++ with the rest of bench/).
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -18,11 +23,14 @@
    then the name, ended by a zero byte. */
 enum { kRecordLength = 16, kName = 19 };
 
+static int byName(const void* a, const void* b) { return strcmp(*(char* const*)a, *(char* const*)b); }
+
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    fprintf(stderr, "usage: purge_floor DIR PREFIX SUFFIX\n");
+  if (argc != 4 && !(argc == 5 && strcmp(argv[4], "stat") == 0)) {
+    fprintf(stderr, "usage: purge_floor DIR PREFIX SUFFIX [stat]\n");
     return 2;
   }
+  const int look = argc == 5;
   const char* prefix = argv[2];
   const char* suffix = argv[3];
   const size_t prefixLen = strlen(prefix);
@@ -32,6 +40,8 @@ int main(int argc, char** argv) {
     perror(argv[1]);
     return 1;
   }
+  char** names = NULL;
+  size_t count = 0, room = 0;
   static char buffer[256 * 1024];
   for (;;) {
     const long n = syscall(SYS_getdents64, dir, buffer, sizeof buffer);
@@ -46,9 +56,31 @@ int main(int argc, char** argv) {
       const char* name = buffer + at + kName;
       at += length;
       const size_t len = strlen(name);
-      if (len >= prefixLen + suffixLen && memcmp(name, prefix, prefixLen) == 0 &&
-          memcmp(name + len - suffixLen, suffix, suffixLen) == 0 && unlinkat(dir, name, 0) != 0) {
-        perror(name);
+      if (len < prefixLen + suffixLen || memcmp(name, prefix, prefixLen) != 0 ||
+          memcmp(name + len - suffixLen, suffix, suffixLen) != 0)
+        continue;
+      if (!look) {
+        if (unlinkat(dir, name, 0) != 0) {
+          perror(name);
+          return 1;
+        }
+        continue;
+      }
+      if (count == room) {
+        room = room ? 2 * room : 1024;
+        names = (char**)realloc(names, room * sizeof *names);
+        if (names == NULL) return 1;
+      }
+      names[count++] = strdup(name);
+    }
+  }
+  if (look) {
+    qsort(names, count, sizeof *names, byName);
+    for (size_t i = 0; i < count; ++i) {
+      struct stat info;
+      if (fstatat(dir, names[i], &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+      if (unlinkat(dir, names[i], 0) != 0) {
+        perror(names[i]);
         return 1;
       }
     }

@@ -1,6 +1,8 @@
 // The file scan: the directory search for the mask, the age test of each
 // entry, the per-file handling (automatic or with a question), the erase and
 // the totals.
+#include <charconv>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -137,7 +139,13 @@ bool PurgeProgram::ProcessMatch(const FoundFile& file, bool askEachFile) {
     ++MatchesFound;
     ++FilesErased;
     BytesFreed += size;
-    rt_.screen.SayAt(1, out.CursorRow(), "Total Matches Found: " + TrimLeft(IntToText(MatchesFound, 4)));
+    // The same text as TrimLeft(IntToText(MatchesFound, 4)) gives, built in
+    // place: it is written once per file.
+    constexpr std::string_view running = "Total Matches Found: ";
+    char line[running.size() + 8];
+    std::memcpy(line, running.data(), running.size());
+    const char* end = std::to_chars(line + running.size(), line + sizeof line, MatchesFound).ptr;
+    rt_.screen.SayAt(1, out.CursorRow(), std::string_view(line, static_cast<std::size_t>(end - line)));
     return true;
   }
 
