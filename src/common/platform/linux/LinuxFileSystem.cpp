@@ -91,9 +91,16 @@ bool ReadNames(int directoryFd, std::string_view pattern, std::size_t limit, std
     ::close(streamFd);
     return false;
   }
-  // Room for what is kept between trims, so that the list is not copied as
-  // it grows (pages that are never reached cost nothing).
-  found.reserve(std::min<std::size_t>(limit <= SIZE_MAX / 2 ? 2 * limit + 1 : limit, 1 << 16));
+  // The names are gathered and sorted with their keys alone (small to move),
+  // in room for what is kept between trims, so that the list is not copied
+  // as it grows (pages that are never reached cost nothing).
+  struct Name {
+    std::uint64_t order;
+    std::string name;
+    bool operator<(const Name& other) const { return order != other.order ? order < other.order : name < other.name; }
+  };
+  std::vector<Name> names;
+  names.reserve(std::min<std::size_t>(limit <= SIZE_MAX / 2 ? 2 * limit + 1 : limit, 1 << 16));
   bool readable = true;
   while (true) {
     errno = 0;
@@ -112,17 +119,19 @@ bool ReadNames(int directoryFd, std::string_view pattern, std::size_t limit, std
     } else if (entry->d_type != DT_REG) {
       continue;
     }
-    found.push_back(ListedName(name));
+    names.push_back(Name{OrderKey(name), std::string(name)});
     // Memory stays bounded however large the directory: now and then only
     // the first `limit` names are kept.
-    if (limit <= SIZE_MAX / 2 && found.size() >= 2 * limit && found.size() > 1024) {
-      std::nth_element(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(limit), found.end(), ByName);
-      found.resize(limit);
+    if (limit <= SIZE_MAX / 2 && names.size() >= 2 * limit && names.size() > 1024) {
+      std::nth_element(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(limit), names.end());
+      names.resize(limit);
     }
   }
   ::closedir(stream);
-  std::sort(found.begin(), found.end(), ByName);
-  if (found.size() > limit) found.resize(limit);
+  std::sort(names.begin(), names.end());
+  if (names.size() > limit) names.resize(limit);
+  found.reserve(names.size());
+  for (Name& n : names) found.push_back(Listed{std::move(n.name), n.order});
   return readable;
 }
 
