@@ -671,7 +671,7 @@ struct Figures {
 };
 
 struct CaseResult {
-  Case spec;
+  Case shape;
   std::vector<Figures> figures;  // the reference (find) is figures[referenceIndex]
   std::size_t reference = 0;
 };
@@ -798,9 +798,9 @@ int main(int argc, char** argv) {
     if (!opt.only.empty() && std::find(opt.only.begin(), opt.only.end(), static_cast<int>(ci + 1)) == opt.only.end())
       continue;
     CaseResult cr;
-    cr.spec = cases[ci];
-    if (opt.repetitions > 0) cr.spec.repetitions = opt.repetitions;
-    const Case& c = cr.spec;
+    cr.shape = cases[ci];
+    if (opt.repetitions > 0) cr.shape.repetitions = opt.repetitions;
+    const Case& c = cr.shape;
     for (const ContenderInfo& info : c.manual ? std::vector<ContenderInfo>(std::begin(kManual), std::end(kManual))
                                               : std::vector<ContenderInfo>(std::begin(kAutomatic), std::end(kAutomatic))) {
       const bool reference = info.kind == kFind || info.kind == kFindOk;  // the ratios need it
@@ -907,13 +907,13 @@ int main(int argc, char** argv) {
   for (const CaseResult& c : results) {
     const Figures& ref = c.figures[c.reference];
     const std::string refSeconds = ref.seconds.empty() ? "-" : fixed(median(ref.seconds), 3);
-    if (c.spec.manual) {
-      std::printf("| %s, vs find -ok | %s | %s | | | | | %s | %s, %s, %s | %s, %s |\n", c.spec.name.c_str(),
+    if (c.shape.manual) {
+      std::printf("| %s, vs find -ok | %s | %s | | | | | %s | %s, %s, %s | %s, %s |\n", c.shape.name.c_str(),
                   ratioOf(c, kVorlixPipeM).c_str(), ratioOf(c, kVorlixPtyM).c_str(), refSeconds.c_str(),
                   callsOf(c, kVorlixPipeM).c_str(), callsOf(c, kVorlixPtyM).c_str(), callsOf(c, kFindOk).c_str(),
                   memoryOf(c, kVorlixPipeM).c_str(), memoryOf(c, kFindOk).c_str());
     } else {
-      std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s, %s, %s, %s | %s, %s, %s, %s |\n", c.spec.name.c_str(),
+      std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s, %s, %s, %s | %s, %s, %s, %s |\n", c.shape.name.c_str(),
                   ratioOf(c, kVorlixPipe).c_str(), ratioOf(c, kVorlixPty).c_str(), ratioOf(c, kFloor).c_str(),
                   ratioOf(c, kFloorStat).c_str(),
                   ratioOf(c, kTmpreaper).c_str(), ratioOf(c, kTmpfiles).c_str(), refSeconds.c_str(),
@@ -925,9 +925,9 @@ int main(int argc, char** argv) {
 
   // The goals, set for 9,999 old files in the page cache.
   for (const CaseResult& c : results) {
-    if (c.spec.manual || c.spec.oldFiles != 9999 || c.spec.synced) continue;
+    if (c.shape.manual || c.shape.oldFiles != 9999 || c.shape.synced) continue;
     auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
-    std::printf("\ngoals (%s)                 measured  limit  verdict\n", c.spec.name.c_str());
+    std::printf("\ngoals (%s)                 measured  limit  verdict\n", c.shape.name.c_str());
     for (Kind k : {kVorlixPipe, kVorlixPty}) {
       const Figures* f = figuresOf(c, k);
       if (!f || f->ratios.empty()) continue;
