@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages whatever the build needs and the machine
-# lacks. Usage: setup-packages.sh [--tests | --package | --fuzz]
+# lacks. Usage: setup-packages.sh [--tests | --package | --fuzz | --bench]
+# --bench adds the programs the purge benchmark runs against vorlix (its
+# contenders, and strace to count their system calls).
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libtermkey-dev libunibilium-dev)
@@ -14,6 +16,11 @@ if [[ "${1:-}" == "--package" ]]; then
 fi
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang libclang-rt-14-dev)  # libFuzzer and the sanitizers for Debian 12's clang
+fi
+if [[ "${1:-}" == "--bench" ]]; then
+  packages+=(findutils coreutils strace tmpreaper)
+  # systemd-tmpfiles comes with systemd; without it, the standalone package.
+  command -v systemd-tmpfiles >/dev/null || packages+=(systemd-standalone-tmpfiles)
 fi
 
 missing=()

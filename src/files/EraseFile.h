@@ -1,6 +1,7 @@
 // EraseFile: the one routine through which the program deletes a file.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "common/errors/ErrorReporter.h"
@@ -16,5 +17,14 @@ namespace vorlix {
 // its "/") goes before the name in the report, so the user sees which file.
 void EraseFile(DirectorySearch& search, const FoundFile& file, ErrorReporter& errors,
                std::string_view directory = {});
+
+// The same for the entry that `search` handed out last, judged since with
+// nothing written or waited for: the look that judged it serves as the
+// re-check, so the file goes at once (DirectorySearch::DeleteJudged).
+// `afterAttempt` runs between the deletion and the report of a refusal: the
+// caller shows its progress there, after the file went, rather than between
+// the check and the deletion.
+void EraseJudgedFile(DirectorySearch& search, const FoundFile& file, ErrorReporter& errors,
+                     std::string_view directory, const std::function<void()>& afterAttempt);
 
 }  // namespace vorlix

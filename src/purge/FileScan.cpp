@@ -1,6 +1,8 @@
 // The file scan: the directory search for the mask, the age test of each
 // entry, the per-file handling (automatic or with a question), the erase,
 // the totals, and the notice when the entry limit cut the search.
+#include <charconv>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -37,7 +39,35 @@ bool PurgeProgram::Matches(const FoundFile& file, std::string_view searchDate) {
   // A date text holds at most four-digit years: a file dated after the year
   // 9999 is newer than every cut-off, and must not be read as year 1000.
   if (file.year > 9999) return false;
-  if (CutoffIsDate) return EntryDateKey(file) <= searchDate;
+  if (CutoffIsDate) {
+    // The key is built in place for the dates it can hold; it is the same
+    // text as EntryDateKey's.
+    if (file.year >= 0 && file.month >= 0 && file.month <= 99 && file.day >= 0 && file.day <= 99) {
+      char key[8];
+      int year = file.year;
+      for (int i = 3; i >= 0; --i, year /= 10) key[i] = static_cast<char>('0' + year % 10);
+      key[4] = static_cast<char>('0' + file.month / 10);
+      key[5] = static_cast<char>('0' + file.month % 10);
+      key[6] = static_cast<char>('0' + file.day / 10);
+      key[7] = static_cast<char>('0' + file.day % 10);
+      return std::string_view(key, sizeof key) <= searchDate;
+    }
+    return EntryDateKey(file) <= searchDate;
+  }
+  // Today is read for every entry; the date arithmetic is done again only
+  // when the entry's date, today's date or the number of days differ from
+  // those of the entry before (in a large directory most files share a few
+  // dates).
+  const LocalDateTime now = rt_.platform.clock.Now();
+  AgeTest key{true, file.year, file.month, file.day, now.year, now.month, now.day, {}, false};
+  if (ageTest_.valid && ageTest_.SameDates(key) && ageTest_.searchDate == searchDate) return ageTest_.matches;
+  key.searchDate = searchDate;
+  key.matches = AgeMatches(file, searchDate);
+  ageTest_ = std::move(key);
+  return ageTest_.matches;
+}
+
+bool PurgeProgram::AgeMatches(const FoundFile& file, std::string_view searchDate) {
   const std::int16_t days = TextToInt(searchDate, rt_.text.DecimalPoint);
   // Moved past the year 9999 the date text would lose its fifth year digit
   // and look old: such a file is younger than the cut-off.
@@ -45,17 +75,8 @@ bool PurgeProgram::Matches(const FoundFile& file, std::string_view searchDate) {
       DateParts{static_cast<std::int16_t>(file.year), static_cast<std::uint8_t>(file.month),
                 static_cast<std::uint8_t>(file.day)});
   if (DateLibrary::DayNumberToDate(start + days).year > 9999) return false;
-  // Today is read for every entry; the date arithmetic is done again only
-  // when the entry's date or today differs from the entry before (in a large
-  // directory most files share a few dates).
-  const std::string dateText = EntryDateText(file);
-  std::string today = rt_.dates.DateToday();
-  if (ageTest_.valid && ageTest_.days == days && ageTest_.date == dateText && ageTest_.today == today)
-    return ageTest_.matches;
-  const std::string moved = rt_.dates.DatePlus(dateText, days);
-  const bool matches = rt_.dates.DateDiff(moved, today) <= 0;
-  ageTest_ = AgeTest{true, days, dateText, std::move(today), matches};
-  return matches;
+  const std::string moved = rt_.dates.DatePlus(EntryDateText(file), days);
+  return rt_.dates.DateDiff(moved, rt_.dates.DateToday()) <= 0;
 }
 
 void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDateView, bool askEachFile) {
@@ -109,7 +130,15 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDateV
     End(1);
   }
   while (current && currentMatches && number < EntryLimit) {
-    if (ProcessMatch(*current, askEachFile)) EraseFile(*search, *current, rt_.errors, directoryPart);
+    if (askEachFile) {
+      // The user may take minutes over the question: the file is checked
+      // again just before it goes.
+      if (ProcessMatch(*current, true)) EraseFile(*search, *current, rt_.errors, directoryPart);
+    } else {
+      // The look that dated the entry is its check: it goes at once, and the
+      // running count (which may write to a slow terminal) is shown after.
+      EraseJudgedFile(*search, *current, rt_.errors, directoryPart, [&] { ProcessMatch(*current, false); });
+    }
     next();
     skipToMatch();
   }
@@ -123,7 +152,13 @@ bool PurgeProgram::ProcessMatch(const FoundFile& file, bool askEachFile) {
     ++MatchesFound;
     ++FilesErased;
     BytesFreed += size;
-    rt_.screen.SayAt(1, out.CursorRow(), "Total Matches Found: " + TrimLeft(IntToText(MatchesFound, 4)));
+    // The same text as TrimLeft(IntToText(MatchesFound, 4)) gives, built in
+    // place: it is written once per file.
+    constexpr std::string_view running = "Total Matches Found: ";
+    char line[running.size() + 8];
+    std::memcpy(line, running.data(), running.size());
+    const char* end = std::to_chars(line + running.size(), line + sizeof line, MatchesFound).ptr;
+    rt_.screen.SayAt(1, out.CursorRow(), std::string_view(line, static_cast<std::size_t>(end - line)));
     return true;
   }
 

@@ -87,13 +87,20 @@ class PurgeProgram {
   [[noreturn]] void End(int status);
   void WriteLines(std::initializer_list<std::string_view> lines);
 
+  // The number-of-days test of one entry, worked out in full.
+  bool AgeMatches(const FoundFile& file, std::string_view searchDate);
+
   // The last age test made, kept for the next entry of the same date.
   struct AgeTest {
     bool valid = false;
-    std::int16_t days = 0;
-    std::string date;
-    std::string today;
+    int year = 0, month = 0, day = 0;                 // the entry's date
+    int todayYear = 0, todayMonth = 0, todayDay = 0;  // today's, read from the clock
+    std::string searchDate;
     bool matches = false;
+    bool SameDates(const AgeTest& other) const {
+      return year == other.year && month == other.month && day == other.day && todayYear == other.todayYear &&
+             todayMonth == other.todayMonth && todayDay == other.todayDay;
+    }
   };
 
   Runtime& rt_;

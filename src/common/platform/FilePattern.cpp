@@ -53,8 +53,26 @@ MaskParts SplitMask(std::string_view mask) {
   return MaskParts{directory.empty() ? "/" : std::string(directory), std::string(mask.substr(slash + 1))};
 }
 
+// "*" and a tail of plain ASCII characters (the common "*.tmp"): the name
+// ends with the tail. An ASCII byte never sits inside a UTF-8 sequence, so
+// the general matcher's "*" reaches exactly that position too.
+bool IsStarAndPlainTail(std::string_view pattern) {
+  if (pattern.empty() || pattern[0] != '*') return false;
+  for (char c : pattern.substr(1))
+    if (c == '*' || c == '?' || static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 bool NameMatches(std::string_view pattern, std::string_view name) {
   if (pattern == "*.*") return true;
+  if (IsStarAndPlainTail(pattern)) {
+    const std::string_view tail = pattern.substr(1);
+    if (name.size() < tail.size()) return false;
+    const std::string_view end = name.substr(name.size() - tail.size());
+    for (std::size_t i = 0; i < tail.size(); ++i)
+      if (FoldCase(tail[i]) != FoldCase(end[i])) return false;
+    return true;
+  }
   constexpr std::size_t kNoStar = std::string_view::npos;
   std::size_t p = 0;
   std::size_t n = 0;

@@ -2,9 +2,10 @@
 //
 // A search is opened for a mask (an optional directory part and a pattern).
 // It yields the regular, non-hidden files of that directory whose names match
-// the pattern, in byte order of their names. A found file is deleted through
-// the search that found it, relative to the directory opened for the search,
-// and only while it is still the same regular file.
+// the pattern, in byte order of their names. Each file is looked at when the
+// search hands it out. A found file is deleted through the search that found
+// it, relative to the directory opened for the search, and only while it is
+// still the same regular file.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +35,14 @@ class DirectorySearch {
   // error table (2 gone or changed since the scan, 3 path, 5 refused or
   // read-only, 19 read-only file system, 31 I/O error, 32 busy).
   virtual std::uint16_t Delete(const FoundFile& entry) = 0;
+  // Deletes the entry that Next handed out last, taking the look Next took at
+  // it as the re-check, so the file costs one look instead of two. Only for a
+  // caller that deletes the entry straight after judging it, with nothing in
+  // between that could wait (no question, no output): the time from that look
+  // to the deletion is then as short as Delete's own. The same codes as
+  // Delete; any other entry, or one already deleted, is checked again as
+  // Delete does it.
+  virtual std::uint16_t DeleteJudged(const FoundFile& entry) = 0;
 };
 
 class FileSystem {

@@ -38,6 +38,8 @@ TEST(FilePattern, MatchesNames) {
       // "*": any run, the empty one included; several stars.
       {"*", "anything", true}, {"a*", "a", true}, {"*x*y*", "axxbyc", true}, {"*x*y*", "ayx", false},
       {"*.tmp", "a.tmp.bak", false}, {"*a*a", "aaaa", true}, {"**", "z", true}, {"*", "", true},
+      {"*.tmp", ".tmp", true}, {"*.tmp", "tmp", false}, {"*.TMP", "\xC3\xA9.tMp", true}, {"*.tmp", "\xC3.tmp", true},
+      {"*\xC3\xA9", "a\xC3\xA9", true}, {"*\xC3\xA9", "a\xC3\x89", false},
       // "?": exactly one character, a UTF-8 sequence counting as one.
       {"?.tmp", "a.tmp", true}, {"?.tmp", "ab.tmp", false}, {"?.tmp", ".tmp", false},
       {"?.txt", "\xC3\xA9.txt", true}, {"??.txt", "\xC3\xA9.txt", false}, {"*?", "\xC3\xA9", true},

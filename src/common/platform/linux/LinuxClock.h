@@ -2,6 +2,8 @@
 // and waits that sleep.
 #pragma once
 
+#include <ctime>
+
 #include "common/platform/Clock.h"
 
 namespace vorlix {
@@ -11,6 +13,13 @@ class LinuxClock : public Clock {
   void Wait(unsigned milliseconds) override;
 
   LocalDateTime Now() override;
+
+ private:
+  // The local time of the second read last: a scan reads the clock once per
+  // file, thousands of times within one second.
+  std::time_t lastSecond_ = 0;
+  bool haveLast_ = false;
+  LocalDateTime last_;
 };
 
 }  // namespace vorlix

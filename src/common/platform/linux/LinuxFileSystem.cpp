@@ -1,6 +1,7 @@
 // LinuxFileSystem: open the directory, list its names, look at each file
 // relative to the directory descriptor when its turn comes, and delete with
-// unlinkat on that descriptor.
+// unlinkat on that descriptor, after a second look or, for the entry just
+// judged, on the strength of the look that judged it.
 #include "common/platform/linux/LinuxFileSystem.h"
 
 #include <dirent.h>
@@ -50,6 +51,7 @@ bool ByName(const Listed& a, const Listed& b);
 
 struct Listed {
   std::string name;
+  std::uint64_t order = 0;  // the name's first eight bytes, big-endian: most comparisons end here
   bool handedOut = false;
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
@@ -61,9 +63,21 @@ struct Listed {
   // with its size and modification time copied, has another.
   std::int64_t changedSec = 0;
   std::int64_t changedNsec = 0;
+  bool writable = false;  // the owner-write bit: clear is the read-only mark
 };
 
-bool ByName(const Listed& a, const Listed& b) { return a.name < b.name; }
+bool ByName(const Listed& a, const Listed& b) { return a.order != b.order ? a.order < b.order : a.name < b.name; }
+
+// The first eight bytes of a name as a number that orders as the bytes do
+// (a shorter name is padded with zero bytes, which no name holds).
+std::uint64_t OrderKey(std::string_view name) {
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    key = (key << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+  return key;
+}
+
+Listed ListedName(std::string_view name) { return Listed{std::string(name), OrderKey(name)}; }
 
 bool Unchanged(const struct stat& info, const Listed& seen) {
   return S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_dev) == seen.device &&
@@ -86,6 +100,16 @@ bool ReadNames(int directoryFd, std::string_view pattern, std::size_t limit, std
     ::close(streamFd);
     return false;
   }
+  // The names are gathered and sorted with their keys alone (small to move),
+  // in room for what is kept between trims, so that the list is not copied
+  // as it grows (pages that are never reached cost nothing).
+  struct Name {
+    std::uint64_t order;
+    std::string name;
+    bool operator<(const Name& other) const { return order != other.order ? order < other.order : name < other.name; }
+  };
+  std::vector<Name> names;
+  names.reserve(std::min<std::size_t>(limit <= SIZE_MAX / 2 ? 2 * limit + 1 : limit, 1 << 16));
   bool readable = true;
   while (true) {
     errno = 0;
@@ -104,17 +128,19 @@ bool ReadNames(int directoryFd, std::string_view pattern, std::size_t limit, std
     } else if (entry->d_type != DT_REG) {
       continue;
     }
-    found.push_back(Listed{std::string(name)});
+    names.push_back(Name{OrderKey(name), std::string(name)});
     // Memory stays bounded however large the directory: now and then only
     // the first `limit` names are kept.
-    if (limit <= SIZE_MAX / 2 && found.size() >= 2 * limit && found.size() > 1024) {
-      std::nth_element(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(limit), found.end(), ByName);
-      found.resize(limit);
+    if (limit <= SIZE_MAX / 2 && names.size() >= 2 * limit && names.size() > 1024) {
+      std::nth_element(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(limit), names.end());
+      names.resize(limit);
     }
   }
   ::closedir(stream);
-  std::sort(found.begin(), found.end(), ByName);
-  if (found.size() > limit) found.resize(limit);
+  std::sort(names.begin(), names.end());
+  if (names.size() > limit) names.resize(limit);
+  found.reserve(names.size());
+  for (Name& n : names) found.push_back(Listed{std::move(n.name), n.order});
   return readable;
 }
 
@@ -143,6 +169,8 @@ class LinuxDirectorySearch : public DirectorySearch {
       listed.modifiedNsec = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
       listed.changedSec = static_cast<std::int64_t>(info.st_ctim.tv_sec);
       listed.changedNsec = static_cast<std::int64_t>(info.st_ctim.tv_nsec);
+      listed.writable = (info.st_mode & S_IWUSR) != 0;
+      lastJudged_ = true;
       entry = FoundFile{};
       entry.name = listed.name;
       entry.size = static_cast<std::uint64_t>(info.st_size);
@@ -153,10 +181,12 @@ class LinuxDirectorySearch : public DirectorySearch {
       entry.inode = listed.inode;
       return true;
     }
+    lastJudged_ = false;
     return false;
   }
 
   std::uint16_t Delete(const FoundFile& entry) override {
+    lastJudged_ = false;
     // Only a plain name of this directory, and only a file this search handed out.
     if (entry.name.empty() || entry.name.find('/') != std::string::npos ||
         entry.name.find('\0') != std::string::npos)
@@ -164,7 +194,7 @@ class LinuxDirectorySearch : public DirectorySearch {
     // As a rule the entry is the one handed out last.
     auto listed = next_ > 0 && names_[next_ - 1].name == entry.name
                       ? names_.begin() + static_cast<std::ptrdiff_t>(next_ - 1)
-                      : std::lower_bound(names_.begin(), names_.end(), Listed{entry.name}, ByName);
+                      : std::lower_bound(names_.begin(), names_.end(), ListedName(entry.name), ByName);
     if (listed == names_.end() || listed->name != entry.name || !listed->handedOut ||
         listed->device != entry.device || listed->inode != entry.inode)
       return kFileNotFound;
@@ -184,10 +214,28 @@ class LinuxDirectorySearch : public DirectorySearch {
     return 0;
   }
 
+  std::uint16_t DeleteJudged(const FoundFile& entry) override {
+    // The look Next took stands in for the re-check only for the entry it
+    // took it for, and only once: anything else is checked again. The name
+    // is then one the directory listed, so a plain name of this directory.
+    if (!lastJudged_) return Delete(entry);
+    const Listed& last = names_[next_ - 1];
+    if (last.name != entry.name || last.device != entry.device || last.inode != entry.inode) return Delete(entry);
+    lastJudged_ = false;
+    // Next handed it out as a regular file, not followed; the read-only mark
+    // is the one it saw.
+    if (!last.writable) return kAccessDenied;
+    if (::unlinkat(directory_.Get(), entry.name.c_str(), 0) != 0) return DeletionErrorCode(errno);
+    return 0;
+  }
+
  private:
   FileDescriptor directory_;
   std::vector<Listed> names_;  // sorted by name
   std::size_t next_ = 0;
+  // The entry handed out last (names_[next_ - 1]) has not been deleted or
+  // tried since Next looked at it.
+  bool lastJudged_ = false;
 };
 
 }  // namespace

@@ -1,9 +1,10 @@
 // MemoryFileSystem: directories of files held in memory, for tests of the
 // layers above the platform. It lists and deletes by the same rules as the
 // real file system (the same pattern, hidden names, byte order of names,
-// regular files only, the same codes) and has hooks for tests: a search that
-// fails, a file removed or replaced behind the scan's back, deletions that
-// fail with a given code, and the record of every deletion.
+// regular files only, each file looked at when its turn comes, the same
+// codes) and has hooks for tests: a search that fails, a file removed or
+// replaced behind the scan's back, deletions that fail with a given code, and
+// the record of every deletion.
 //
 // Directories are keyed by the directory part of the mask as written ("."
 // for a mask without one). A search refers to its file system, which must
@@ -52,9 +53,13 @@ class MemoryFileSystem : public FileSystem {
   bool FailSearch = false;
   // A deletion of a file of this name returns the code instead (not deleted).
   std::map<std::string, std::uint16_t> DeleteFailures;
-  // Runs at the start of every Delete, before the re-check: a test removes or
-  // replaces the file here to act behind the scan's back.
+  // Runs at the start of every deletion: a test removes or replaces the file
+  // here to act behind the scan's back. Delete checks again after it;
+  // DeleteJudged of the entry just handed out does not, and like unlinkat
+  // removes whatever then stands at the name.
   std::function<void(const FoundFile&)> BeforeDelete;
+  // Runs when a search looks at a file to hand it out.
+  std::function<void(const FoundFile&)> OnLook;
   // "directory/name" of every deleted file, in order.
   std::vector<std::string> Deleted;
 
@@ -66,7 +71,10 @@ class MemoryFileSystem : public FileSystem {
   };
   using Directory = std::map<std::string, StoredFile>;  // byte order of names
 
-  std::uint16_t DeleteFile(const std::string& directory, const FoundFile& entry);
+  // Deletes the file at the name; with `judged`, the caller's earlier look at
+  // it (identity, read-only mark) stands in for the check.
+  std::uint16_t DeleteFile(const std::string& directory, const FoundFile& entry, const MemoryFile* judged);
+  const StoredFile* Look(const std::string& directory, const std::string& name) const;
 
   std::map<std::string, Directory> directories_;
   std::uint64_t nextInode_ = 1;
