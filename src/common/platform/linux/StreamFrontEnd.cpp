@@ -1,27 +1,13 @@
 // StreamFrontEnd: the console's lines as plain UTF-8 text.
 #include "common/platform/linux/StreamFrontEnd.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <array>
-#include <cerrno>
 
+#include "common/platform/linux/WriteAll.h"
 #include "common/text/Cp437.h"
 
 namespace vorlix {
 namespace {
-
-// The UTF-8 glyph of every code page 437 code, made once.
-const std::array<std::string, 256>& Glyphs() {
-  static const std::array<std::string, 256> glyphs = [] {
-    std::array<std::string, 256> g;
-    for (int code = 0; code < 256; ++code) g[static_cast<std::size_t>(code)] = Cp437ToUtf8(static_cast<std::uint8_t>(code));
-    return g;
-  }();
-  return glyphs;
-}
 
 // Blank cells: the blank itself and the code 0, which shows as a blank.
 bool IsBlank(std::uint8_t ch) { return ch == ' ' || ch == 0; }
@@ -58,8 +44,7 @@ std::string StreamFrontEnd::LineText(std::size_t cells) const {
   cells = std::min(cells, line_.size());
   while (cells > 0 && IsBlank(line_[cells - 1])) --cells;
   std::string text;
-  const auto& glyphs = Glyphs();
-  for (std::size_t i = 0; i < cells; ++i) text += glyphs[line_[i]];
+  for (std::size_t i = 0; i < cells; ++i) text += Cp437Glyph(line_[i]);
   return text;
 }
 
@@ -180,25 +165,6 @@ void StreamFrontEnd::Flush() {
   if (out_.empty()) return;
   if (outError_ == 0) outError_ = WriteAll(outFd_, out_);
   out_.clear();
-}
-
-int StreamFrontEnd::WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // A non-blocking output: wait until it takes more.
-      pollfd p{fd, POLLOUT, 0};
-      if (::poll(&p, 1, -1) >= 0 || errno == EINTR) continue;
-    }
-    // The output is gone (a closed pipe, a full disk): nothing can show it.
-    return n < 0 ? errno : EIO;
-  }
-  return 0;
 }
 
 }  // namespace vorlix

@@ -20,7 +20,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "common/platform/FrontEnd.h"
@@ -78,8 +77,6 @@ class StreamFrontEnd : public FrontEnd {
   void WriteLine();
   // Writes the current line up to the cursor, when a key is awaited.
   void ShowPrompt();
-  // Writes all of `bytes`; 0, or the error number of the write that failed.
-  static int WriteAll(int fd, std::string_view bytes);
 
   int outFd_;
   int errFd_;

@@ -19,8 +19,12 @@ namespace {
 std::atomic<TerminalModes*> activeModes{nullptr};
 static_assert(std::atomic<TerminalModes*>::is_always_lock_free);
 
-// write() until done; only async-signal-safe calls.
-void WriteAll(int fd, const char* data, std::size_t size) {
+// write() until done, or until the first error. Not the shared WriteAll:
+// this one runs in a signal handler on the way out, where it must never
+// wait (the shared one waits for a non-blocking output to take more, which
+// a stalled terminal could make endless) and only async-signal-safe calls
+// are allowed.
+void WriteRestoreBytes(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
     if (n < 0) {
@@ -81,7 +85,7 @@ void TerminalModes::SetRestoreSequence(std::string_view bytes) {
 
 void TerminalModes::WriteRestore() const {
   const Sequence& s = sequences_[static_cast<std::size_t>(current_)];
-  WriteAll(outputFd_, s.bytes.data(), s.size);
+  WriteRestoreBytes(outputFd_, s.bytes.data(), s.size);
   ::tcsetattr(terminalFd_, TCSANOW, &saved_);
 }
 
@@ -109,7 +113,7 @@ void TerminalModes::OnSignal(int sig) {
     // The shell's word about the signal, and its prompt, go on a line of
     // their own rather than into the middle of the program's last line.
     if (modes->sequences_[static_cast<std::size_t>(modes->current_)].size > 0)
-      WriteAll(modes->outputFd_, terminal::LineEnd.data(), terminal::LineEnd.size());
+      WriteRestoreBytes(modes->outputFd_, terminal::LineEnd.data(), terminal::LineEnd.size());
   }
   // End by the same signal, with its default action.
   struct sigaction dfl{};

@@ -3,7 +3,6 @@
 #include "common/platform/linux/TerminalRenderer.h"
 
 #include <algorithm>
-#include <array>
 
 #include "common/platform/linux/TerminalSequences.h"
 #include "common/text/Cp437.h"
@@ -18,19 +17,6 @@ constexpr std::uint16_t kHiddenCursorBit = 0x2000;
 // The longest run of unchanged cells that is rewritten rather than skipped
 // with a cursor move.
 constexpr int kMaxRewriteGap = 8;
-
-// The UTF-8 glyphs of the 256 codes, built once.
-const std::array<std::string, 256>& Glyphs() {
-  static const std::array<std::string, 256> glyphs = [] {
-    std::array<std::string, 256> g;
-    for (int code = 0; code < 256; ++code)
-      g[static_cast<std::size_t>(code)] = Cp437ToUtf8(static_cast<std::uint8_t>(code));
-    return g;
-  }();
-  return glyphs;
-}
-
-const std::string& Glyph(std::uint8_t code) { return Glyphs()[code]; }
 
 void AppendInt(std::string& out, int value) { out += std::to_string(value); }
 
@@ -88,7 +74,7 @@ std::string ChangeCodes(const TerminalRenderer::Style& from, const TerminalRende
 
 // A blank that the terminal's erase (with the current colours) shows exactly.
 bool ErasedLooksLike(const Cell& cell, const TerminalRenderer::Style& style) {
-  return Glyph(cell.ch) == " " && !style.reverse && !style.underline && !style.blink;
+  return Cp437Glyph(cell.ch) == " " && !style.reverse && !style.underline && !style.blink;
 }
 
 }  // namespace
@@ -316,7 +302,7 @@ bool TerminalRenderer::NeedsDraw(int row, int col) const {
   const Shown& s = shown_[i];
   if (!s.known) return true;
   const Cell m = screen_.At(row, col);
-  return !(Glyph(s.cell.ch) == Glyph(m.ch) && StyleOf(s.cell.attr, monochrome_) == StyleOf(m.attr, monochrome_));
+  return !(Cp437Glyph(s.cell.ch) == Cp437Glyph(m.ch) && StyleOf(s.cell.attr, monochrome_) == StyleOf(m.attr, monochrome_));
 }
 
 void TerminalRenderer::MoveTo(std::string& out, int termRow, int col) {
@@ -388,7 +374,7 @@ void TerminalRenderer::DrawCell(std::string& out, int modelRow, int col) {
     out += terminal::AutowrapOff;
     autowrap_ = Tri::Off;
   }
-  out += Glyph(cell.ch);
+  out += Cp437Glyph(cell.ch);
   Shown& s = shown_[Index(modelRow, col)];
   s.cell = cell;
   s.known = true;
@@ -407,7 +393,7 @@ bool TerminalRenderer::CanRewriteGap(int modelRow, int from, int to, std::size_t
     if (!written_[i] || !shown_[i].known || c >= termCols_) return false;
     const Cell m = screen_.At(modelRow, c);
     if (shown_[i].cell != m || !(StyleOf(m.attr, monochrome_) == style_)) return false;
-    cost += Glyph(m.ch).size();
+    cost += Cp437Glyph(m.ch).size();
   }
   return true;
 }
@@ -467,7 +453,7 @@ void TerminalRenderer::Render(std::string& out) {
         const std::size_t move = 3 + (n > 1 ? Digits(n) : 0);
         std::size_t cost = 0;
         if (CanRewriteGap(r, curCol_, c - 1, cost) && cost < move) {
-          for (int g = curCol_; g < c; ++g) out += Glyph(screen_.At(r, g).ch);
+          for (int g = curCol_; g < c; ++g) out += Cp437Glyph(screen_.At(r, g).ch);
           curCol_ = c;
         }
       }

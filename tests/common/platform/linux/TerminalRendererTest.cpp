@@ -54,7 +54,7 @@ struct Rig {
 void ExpectColourCell(const VtermScreen& term, int termRow, int col, Cell cell) {
   SCOPED_TRACE("terminal row " + std::to_string(termRow) + " column " + std::to_string(col));
   const VtermCell shown = term.At(termRow, col);
-  EXPECT_EQ(shown.Glyph(), Cp437ToUtf8(cell.ch));
+  EXPECT_EQ(shown.Glyph(), Cp437Glyph(cell.ch));
   const int fg = cell.attr & 0x0F;
   EXPECT_EQ(shown.fg, kAnsiOfDos[fg & 7] + (fg & 8));
   EXPECT_EQ(shown.bg, kAnsiOfDos[(cell.attr >> 4) & 7]);
