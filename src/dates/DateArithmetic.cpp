@@ -9,9 +9,7 @@
 
 namespace vorlix {
 
-using date_text::Chars;
 using date_text::DateCopy;
-using date_text::WholeNumber;
 
 namespace {
 

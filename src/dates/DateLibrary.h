@@ -65,26 +65,14 @@ class DateLibrary {
   ErrorReporter& errors_;
 };
 
-// Small text helpers of the date library, shared by its files and tests.
+// The copy of a text that the date library works on.
 namespace date_text {
 
 // The length of the texts the library copies a date into: a DateText.
 constexpr std::size_t DateTextMax = 10;
 
 // The first 10 characters of a text (the copy into a DateText).
-std::string DateCopy(std::string_view text);
-
-// Characters first to last of a text, counted from 1:
-// what lies beyond the end of the text is left out.
-std::string Chars(std::string_view text, std::size_t first, std::size_t last);
-
-// The platform's whole-number conversion: leading blanks skipped, then an
-// optional sign and digits making up the whole rest of the text; 0 for any
-// other text and for a number outside the signed 32-bit range.
-std::int32_t WholeNumber(std::string_view text);
-
-// IntToText(value, width) with every blank turned into "0".
-std::string ZeroPadded(std::int32_t value, std::uint8_t width);
+inline std::string DateCopy(std::string_view text) { return std::string(text.substr(0, DateTextMax)); }
 
 }  // namespace date_text
 

@@ -12,18 +12,6 @@
 #include "purge/PurgeProgram.h"
 
 namespace vorlix {
-namespace {
-
-// A number in `width` digits, padded on the left with "0" (as a date key
-// needs, so that keys compare in time order as texts).
-std::string ZeroPadded(int value, std::uint8_t width) {
-  std::string text = IntToText(value, width);
-  for (char& c : text)
-    if (c == ' ') c = '0';
-  return text;
-}
-
-}  // namespace
 
 std::string PurgeProgram::EntryDateKey(const FoundFile& file) {
   return ZeroPadded(file.year, 4) + ZeroPadded(file.month, 2) + ZeroPadded(file.day, 2);
