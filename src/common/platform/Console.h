@@ -15,11 +15,24 @@
 
 namespace vorlix {
 
+// The attribute of a foreground/background pair: foreground 0..15 (16 and
+// above blink), background 0..7.
+constexpr std::uint8_t ColourAttribute(int fore, int back) {
+  const int f = fore >= 16 ? (fore % 16) + 128 : fore;
+  return static_cast<std::uint8_t>(f + 16 * (back % 8));
+}
+
 struct WindowRect {
   int left = 1;
   int top = 1;
   int right = 80;
   int bottom = 25;
+  // Whether the rectangle is one: corners in order, inside the 80 columns
+  // and the screen's rows.
+  constexpr bool Fits(int screenRows) const {
+    return left >= 1 && top >= 1 && right <= TextScreen::Columns && bottom <= screenRows && left <= right &&
+           top <= bottom;
+  }
   friend bool operator==(const WindowRect&, const WindowRect&) = default;
 };
 
@@ -34,7 +47,7 @@ class Console {
   std::uint8_t Attribute() const { return attr_; }
   void SetAttribute(std::uint8_t attr) { attr_ = attr; }
   // Foreground 0..15 (16 and above blink), background 0..7.
-  void SetColours(int foreground, int background);
+  void SetColours(int foreground, int background) { attr_ = ColourAttribute(foreground, background); }
 
   const WindowRect& Window() const { return window_; }
   // Sets the window (absolute corners) and puts the cursor at its top-left.
