@@ -91,6 +91,14 @@ void Console::WriteNotice(std::string_view line) {
   if (observer != nullptr) observer->NoticeEnds();
 }
 
+void Console::BeginErrorOutput(const std::vector<std::string>& lines) {
+  if (ScreenObserver* observer = screen_.Observer()) observer->ErrorOutputBegins(lines);
+}
+
+void Console::EndErrorOutput() {
+  if (ScreenObserver* observer = screen_.Observer()) observer->ErrorOutputEnds();
+}
+
 void Console::ClearWindow() {
   screen_.Fill(window_.left, window_.top, window_.right, window_.bottom, Cell{' ', attr_});
   screen_.SetCursor(window_.top, window_.left);

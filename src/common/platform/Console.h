@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/platform/TextScreen.h"
 
@@ -68,6 +70,12 @@ class Console {
   // name or mask never rings, steps back, returns or starts a line. It still
   // wraps at the window's edge.
   void WriteGlyphs(std::string_view text);
+  // What is drawn from here to EndErrorOutput is error output, drawn from
+  // the top of the screen, whose text is `lines`: the front-end is told, and
+  // may send the lines elsewhere (a stream front-end writes them to the
+  // error output).
+  void BeginErrorOutput(const std::vector<std::string>& lines);
+  void EndErrorOutput();
   // Blanks the window in the console's attribute; the cursor goes to its top-left.
   void ClearWindow();
 

@@ -71,7 +71,7 @@ void StreamFrontEnd::WriteLine() {
 }
 
 void StreamFrontEnd::ShowPrompt() {
-  if (inHaltReport_ || screen_ == nullptr) return;
+  if (inErrorOutput_ || screen_ == nullptr) return;
   // The line up to the cursor: a question waiting for its answer is seen
   // before the answer is typed. The rest of the line follows at its end.
   AnchorEmptyLine();
@@ -87,7 +87,7 @@ void StreamFrontEnd::ShowPrompt() {
 }
 
 void StreamFrontEnd::CellsChanged(int row, int col, int count) {
-  if (inHaltReport_ || screen_ == nullptr || count <= 0) return;
+  if (inErrorOutput_ || screen_ == nullptr || count <= 0) return;
   AnchorEmptyLine();
   // The run may continue past column 80 onto the next rows; only the parts
   // on the line's rows are shown.
@@ -108,7 +108,7 @@ void StreamFrontEnd::CellsChanged(int row, int col, int count) {
 }
 
 void StreamFrontEnd::CursorMoved(int /*oldRow*/, int /*oldCol*/) {
-  if (inHaltReport_ || screen_ == nullptr) return;
+  if (inErrorOutput_ || screen_ == nullptr) return;
   AnchorEmptyLine();
   if (LineRowIndex(screen_->CursorRow()) >= 0) return;
   // A teletype cannot go back to another line: the one it was on is done.
@@ -117,23 +117,23 @@ void StreamFrontEnd::CursorMoved(int /*oldRow*/, int /*oldCol*/) {
 }
 
 void StreamFrontEnd::LineEnded() {
-  if (inHaltReport_) return;
+  if (inErrorOutput_) return;
   WriteLine();
 }
 
 void StreamFrontEnd::LineWrapped(int nextRow) {
-  if (inHaltReport_) return;
+  if (inErrorOutput_) return;
   // The line goes on: a row more, on the row where the console goes on.
   line_.resize(line_.size() + TextScreen::Columns, ' ');
   lastRow_ = nextRow;
 }
 
-void StreamFrontEnd::HaltReportBegins(const std::vector<std::string>& lines) {
-  // What the program wrote before the report comes before it.
+void StreamFrontEnd::ErrorOutputBegins(const std::vector<std::string>& lines) {
+  // What the program wrote before the error output comes before it.
   if (LineHoldsAnything()) WriteLine();
   ResetLine();
   Flush();
-  inHaltReport_ = true;
+  inErrorOutput_ = true;
   std::string text;
   for (const std::string& line : lines) {
     text += Cp437TextToUtf8(line);
@@ -142,13 +142,13 @@ void StreamFrontEnd::HaltReportBegins(const std::vector<std::string>& lines) {
   WriteAll(errFd_, text);
 }
 
-void StreamFrontEnd::HaltReportEnds() { inHaltReport_ = false; }
+void StreamFrontEnd::ErrorOutputEnds() { inErrorOutput_ = false; }
 
-// A notice goes out as a one-line report does: after what came before it,
+// A notice goes out as one line of error output: after what came before it,
 // on the error output.
-void StreamFrontEnd::NoticeBegins(const std::string& line) { HaltReportBegins({line}); }
+void StreamFrontEnd::NoticeBegins(const std::string& line) { ErrorOutputBegins({line}); }
 
-void StreamFrontEnd::NoticeEnds() { HaltReportEnds(); }
+void StreamFrontEnd::NoticeEnds() { ErrorOutputEnds(); }
 
 void StreamFrontEnd::Finish() {
   if (LineHoldsAnything()) WriteLine();

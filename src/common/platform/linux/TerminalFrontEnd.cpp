@@ -245,7 +245,7 @@ void TerminalFrontEnd::CursorShapeChanged() {
 
 void TerminalFrontEnd::BellRung() { Tone(); }
 
-void TerminalFrontEnd::HaltReportBegins(const std::vector<std::string>&) {
+void TerminalFrontEnd::ErrorOutputBegins(const std::vector<std::string>&) {
   if (renderer_) renderer_->SetRowOffset(0);
 }
 
