@@ -29,10 +29,10 @@ bool PurgeProgram::Matches(const FoundFile& file, std::string_view searchDate) {
   const std::int16_t days = TextToInt(searchDate, rt_.text.DecimalPoint);
   // Moved past the year 9999 the date text would lose its fifth year digit
   // and look old: such a file is younger than the cut-off.
-  const DayNumber start = DateLibrary::DateToDayNumber(
+  const DayNumber start = DateToDayNumber(
       DateParts{static_cast<std::int16_t>(file.year), static_cast<std::uint8_t>(file.month),
                 static_cast<std::uint8_t>(file.day)});
-  if (DateLibrary::DayNumberToDate(start + days).year > 9999) return false;
+  if (DayNumberToDate(start + days).year > 9999) return false;
   // Today is read for every entry; the date arithmetic is done again only
   // when the entry's date or today differs from the entry before (in a large
   // directory most files share a few dates).
