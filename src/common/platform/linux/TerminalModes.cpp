@@ -63,14 +63,14 @@ bool TerminalModes::Enter() {
   struct sigaction action{};
   action.sa_handler = &TerminalModes::OnSignal;
   sigemptyset(&action.sa_mask);
-  for (int sig : kSignals) sigaddset(&action.sa_mask, sig);  // one restore at a time
+  for (int sig : Signals) sigaddset(&action.sa_mask, sig);  // one restore at a time
   action.sa_flags = 0;
   for (std::size_t i = 0; i < 4; ++i) {
     installed_[i] = false;
-    if (::sigaction(kSignals[i], nullptr, &previous_[i]) != 0) continue;
+    if (::sigaction(Signals[i], nullptr, &previous_[i]) != 0) continue;
     // A signal that the caller ignores (nohup) stays ignored.
     if (previous_[i].sa_handler == SIG_IGN) continue;
-    installed_[i] = ::sigaction(kSignals[i], &action, nullptr) == 0;
+    installed_[i] = ::sigaction(Signals[i], &action, nullptr) == 0;
   }
   return true;
 }
@@ -95,11 +95,11 @@ void TerminalModes::Restore() {
   sigset_t block;
   sigset_t old;
   sigemptyset(&block);
-  for (int sig : kSignals) sigaddset(&block, sig);
+  for (int sig : Signals) sigaddset(&block, sig);
   ::sigprocmask(SIG_BLOCK, &block, &old);
   WriteRestore();
   for (std::size_t i = 0; i < 4; ++i)
-    if (installed_[i]) ::sigaction(kSignals[i], &previous_[i], nullptr);
+    if (installed_[i]) ::sigaction(Signals[i], &previous_[i], nullptr);
   activeModes.store(nullptr);
   active_ = false;
   // A signal that came meanwhile now takes its ordinary course.
