@@ -120,13 +120,13 @@ void CheckValidDate(Rig& rig, const Civil& c, int days, int format) {
   if (!dates.DateValid(text)) Fail("DateValid refuses a valid date", c);
   if (Skipped(c)) return;
   const DateParts parts{static_cast<std::int16_t>(c.y), static_cast<std::uint8_t>(c.m), static_cast<std::uint8_t>(c.d)};
-  const DayNumber n = DateLibrary::DateToDayNumber(parts);
+  const DayNumber n = DateToDayNumber(parts);
   if (c.y > 0 && n != ReferenceDayNumber(c)) Fail("day number differs from the reference", c);
   const bool sharedLeapDay = c.m == 2 && c.d == 29 && c.y % 4000 == 0;
-  if (c.y > 0 && !sharedLeapDay && !(DateLibrary::DayNumberToDate(n) == parts)) Fail("day number does not come back", c);
+  if (c.y > 0 && !sharedLeapDay && !(DayNumberToDate(n) == parts)) Fail("day number does not come back", c);
   const Civil next = Next(c);
   if (next.y <= 9999 && !Skipped(next) && !(next.m == 2 && next.d == 29 && next.y % 4000 == 0) && !sharedLeapDay) {
-    const DayNumber m = DateLibrary::DateToDayNumber(DateParts{static_cast<std::int16_t>(next.y),
+    const DayNumber m = DateToDayNumber(DateParts{static_cast<std::int16_t>(next.y),
                                                                static_cast<std::uint8_t>(next.m),
                                                                static_cast<std::uint8_t>(next.d)});
     if (m != n + 1) Fail("the next day is not one more", c);

@@ -9,9 +9,7 @@
 
 namespace vorlix {
 
-using date_text::Chars;
 using date_text::DateCopy;
-using date_text::WholeNumber;
 
 namespace {
 
@@ -72,8 +70,7 @@ std::string DateLibrary::DateFrom(std::int16_t year, std::int8_t month, std::int
   const std::string monthText = IntToText(month, 2);
   const std::string dayText = IntToText(day, 2);
   const bool givenShort = year <= 99;
-  // The sum is formed in 32 bits and kept, like the original's 16-bit year,
-  // in its low 16 bits.
+  // The sum is formed in 32 bits; the 16-bit year keeps its low 16 bits.
   if (givenShort) year = static_cast<std::int16_t>(std::int32_t{year} + CurrentCentury());
   std::string yearText = IntToText(year, 4);
   if (givenShort && !CenturyDisplay) yearText = Chars(yearText, 3, 4);

@@ -1,7 +1,7 @@
 // The date library: date texts in the internal form
 // "MM/DD/YYYY" (or "MM/DD/YY") and the display form of the current
-// DateFormat, the validity test, today's date, the conversion between a date
-// and its Julian day number, and date arithmetic on date texts.
+// DateFormat, the validity test, today's date, and date arithmetic on date
+// texts through their Julian day numbers (DayNumbers.h).
 //
 // Date texts are byte strings. DateSplit, DateValid, DatePlus and DateDiff
 // work on a copy of the first 10 characters of the text they are given;
@@ -16,18 +16,9 @@
 #include "common/country/DateFormats.h"
 #include "common/errors/ErrorReporter.h"
 #include "common/platform/Clock.h"
+#include "dates/DayNumbers.h"
 
 namespace vorlix {
-
-struct DateParts {
-  std::int16_t year;
-  std::uint8_t month;
-  std::uint8_t day;
-  friend bool operator==(const DateParts&, const DateParts&) = default;
-};
-
-// The Julian day number: 1 January 4713 BC (Julian calendar) is day 0.
-using DayNumber = std::int32_t;
 
 class DateLibrary {
  public:
@@ -47,10 +38,7 @@ class DateLibrary {
   void DateNormalize(std::string& date) const;  // display form to internal, in place
   void DateToDisplay(std::string& date) const;  // internal form to display, in place
   DateParts DateSplit(std::string_view date);
-  static bool IsLeapYear(std::int16_t year);
   bool DateValid(std::string_view date);
-  static DayNumber DateToDayNumber(DateParts date);
-  static DateParts DayNumberToDate(DayNumber n);
   std::string DateToday();
   void SyncTimerTicks();  // nothing to do on Linux (no firmware tick count)
 
@@ -65,26 +53,14 @@ class DateLibrary {
   ErrorReporter& errors_;
 };
 
-// Small text helpers of the date library, shared by its files and tests.
+// The copy of a text that the date library works on.
 namespace date_text {
 
 // The length of the texts the library copies a date into: a DateText.
 constexpr std::size_t DateTextMax = 10;
 
 // The first 10 characters of a text (the copy into a DateText).
-std::string DateCopy(std::string_view text);
-
-// Characters first to last of a text, counted from 1:
-// what lies beyond the end of the text is left out.
-std::string Chars(std::string_view text, std::size_t first, std::size_t last);
-
-// The platform's whole-number conversion: leading blanks skipped, then an
-// optional sign and digits making up the whole rest of the text; 0 for any
-// other text and for a number outside the signed 32-bit range.
-std::int32_t WholeNumber(std::string_view text);
-
-// IntToText(value, width) with every blank turned into "0".
-std::string ZeroPadded(std::int32_t value, std::uint8_t width);
+inline std::string DateCopy(std::string_view text) { return std::string(text.substr(0, DateTextMax)); }
 
 }  // namespace date_text
 

@@ -4,13 +4,12 @@
 #include <algorithm>
 #include <string>
 
+#include "common/text/TextHelpers.h"
 #include "dates/DateLibrary.h"
 
 namespace vorlix {
 
-using date_text::Chars;
 using date_text::DateCopy;
-using date_text::WholeNumber;
 
 namespace {
 
@@ -127,9 +126,9 @@ bool DateLibrary::DateValid(std::string_view date) {
 
 std::string DateLibrary::DateToday() {
   const LocalDateTime now = clock_.Now();
-  std::string year = date_text::ZeroPadded(now.year, 4);
+  std::string year = ZeroPadded(now.year, 4);
   if (!CenturyDisplay) year = year.substr(year.size() - 2);
-  std::string today = date_text::ZeroPadded(now.month, 2) + "/" + date_text::ZeroPadded(now.day, 2) + "/" + year;
+  std::string today = ZeroPadded(now.month, 2) + "/" + ZeroPadded(now.day, 2) + "/" + year;
   DateToDisplay(today);
   return today;
 }

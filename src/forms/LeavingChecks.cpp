@@ -10,8 +10,6 @@
 namespace vorlix {
 namespace {
 
-using date_text::Chars;
-
 bool HasBlank(const std::string& text, int width) {
   const std::size_t n = std::min(text.size(), static_cast<std::size_t>(std::max(width, 0)));
   return text.find(' ') < n || text.size() < static_cast<std::size_t>(std::max(width, 0));
@@ -172,11 +170,11 @@ bool FormEditor::CheckDate(std::string& text) {
   std::string year = Chars(copy, 7, 10);
   const std::string month = Chars(copy, 1, 2);
   const std::string day = Chars(copy, 4, 5);
-  std::int32_t y = date_text::WholeNumber(TrimRight(year));
+  std::int32_t y = WholeNumber(TrimRight(year));
   if (century && y > 0 && y < 100) {
     // Complete a two-digit year with the current century.
     y += dates_.CurrentCentury();
-    year = date_text::ZeroPadded(y, 4);
+    year = ZeroPadded(y, 4);
     std::string completed = Chars(copy, 1, 6) + year;
     dates_.DateToDisplay(completed);
     text = completed;

@@ -50,6 +50,18 @@ bool PurgeProgram::LaidOutAsDate(std::string_view t) {
   return true;
 }
 
+std::string PurgeProgram::DateKeyOf(std::string_view date) {
+  std::string key(date.substr(6, 4));
+  key += date.substr(0, 2);
+  key += date.substr(3, 2);
+  return key;
+}
+
+bool PurgeProgram::IsPlainDays(std::string_view text) const {
+  const std::int16_t n = TextToInt(text, rt_.text.DecimalPoint);
+  return n != 0 && TrimRight(IntToText(n, 0)).size() == TrimRight(text).size();
+}
+
 void PurgeProgram::CommandLineMode(const Parameters& parameters) {
   const std::string& p2 = parameters[1];
   const std::string& p3 = parameters[2];
@@ -62,12 +74,10 @@ void PurgeProgram::CommandLineMode(const Parameters& parameters) {
     // ignored. First ten characters that are not MM/DD/YYYY (a short field,
     // a longer year) would give a key that is not the date: refused.
     if (!LaidOutAsDate(p2)) DateFormatError();
-    SearchDate = p2.substr(6, 4) + p2.substr(0, 2) + p2.substr(3, 2);
+    SearchDate = DateKeyOf(p2);
     CutoffIsDate = true;
   } else {
-    const std::int16_t n = TextToInt(p2, rt_.text.DecimalPoint);
-    if (n == 0) DateFormatError();
-    if (TrimRight(IntToText(n, 0)).size() != TrimRight(p2).size()) DateFormatError();
+    if (!IsPlainDays(p2)) DateFormatError();
     SearchDate = p2;
   }
 

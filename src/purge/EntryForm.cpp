@@ -24,9 +24,7 @@ std::string Centred(std::string_view text, std::size_t width) {
 }  // namespace
 
 bool PurgeProgram::SearchValueAcceptable(std::string_view text) {
-  if (rt_.dates.DateValid(text) && TrimRight(text).size() == 10) return true;
-  const std::int16_t n = TextToInt(text, rt_.text.DecimalPoint);
-  return n != 0 && TrimRight(IntToText(n, 0)).size() == TrimRight(text).size();
+  return (rt_.dates.DateValid(text) && TrimRight(text).size() == 10) || IsPlainDays(text);
 }
 
 void PurgeProgram::MaskValid() {
@@ -120,7 +118,7 @@ void PurgeProgram::AfterEntryForm() {
                      : "Which were created or last modified " + TrimRight(SearchDate) + " or more days ago!";
     WarningAndConfirmation(TrimRight(FileMask), dateLine);
   }
-  if (CutoffIsDate) SearchDate = SearchDate.substr(6, 4) + SearchDate.substr(0, 2) + SearchDate.substr(3, 2);
+  if (CutoffIsDate) SearchDate = DateKeyOf(SearchDate);
   AskEachFile = ProcessFlag != "N";
   // The form holds the mask in code page 437, as typed and shown; the file
   // system's names are UTF-8.

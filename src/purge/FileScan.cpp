@@ -14,18 +14,6 @@
 #include "purge/PurgeProgram.h"
 
 namespace vorlix {
-namespace {
-
-// A number in `width` digits, padded on the left with "0" (as a date key
-// needs, so that keys compare in time order as texts).
-std::string ZeroPadded(int value, std::uint8_t width) {
-  std::string text = IntToText(value, width);
-  for (char& c : text)
-    if (c == ' ') c = '0';
-  return text;
-}
-
-}  // namespace
 
 std::string PurgeProgram::EntryDateKey(const FoundFile& file) {
   return ZeroPadded(file.year, 4) + ZeroPadded(file.month, 2) + ZeroPadded(file.day, 2);
@@ -71,10 +59,10 @@ bool PurgeProgram::AgeMatches(const FoundFile& file, std::string_view searchDate
   const std::int16_t days = TextToInt(searchDate, rt_.text.DecimalPoint);
   // Moved past the year 9999 the date text would lose its fifth year digit
   // and look old: such a file is younger than the cut-off.
-  const DayNumber start = DateLibrary::DateToDayNumber(
+  const DayNumber start = DateToDayNumber(
       DateParts{static_cast<std::int16_t>(file.year), static_cast<std::uint8_t>(file.month),
                 static_cast<std::uint8_t>(file.day)});
-  if (DateLibrary::DayNumberToDate(start + days).year > 9999) return false;
+  if (DayNumberToDate(start + days).year > 9999) return false;
   const std::string moved = rt_.dates.DatePlus(EntryDateText(file), days);
   return rt_.dates.DateDiff(moved, rt_.dates.DateToday()) <= 0;
 }

@@ -82,6 +82,12 @@ class PurgeProgram {
   // are laid out as MM/DD/YYYY, so that the key cut from their fixed
   // positions is their own date.
   static bool LaidOutAsDate(std::string_view text);
+  // The date key of a text laid out as a date: YYYYMMDD from the fixed
+  // places of its first ten characters, MM/DD/YYYY.
+  static std::string DateKeyOf(std::string_view date);
+  // Whether a text is a plain whole number of days: no more than the digits
+  // (and sign) of a number other than 0, trailing blanks aside.
+  bool IsPlainDays(std::string_view text) const;
 
  private:
   [[noreturn]] void End(int status);

@@ -18,12 +18,6 @@
 
 namespace vorlix {
 
-// The attribute of a foreground/background pair: 16 and above blink.
-constexpr std::uint8_t ColourAttribute(int fore, int back) {
-  const int f = fore >= 16 ? (fore % 16) + 128 : fore;
-  return static_cast<std::uint8_t>(f + 16 * (back % 8));
-}
-
 struct ColorStackEntry {
   std::uint8_t StandardColor;
   std::uint8_t EnhancedColor;

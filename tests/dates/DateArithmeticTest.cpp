@@ -205,7 +205,7 @@ TEST_F(DateTest, DateDiffOfDatePlusGivesTheDaysBack) {
   std::uniform_int_distribution<DayNumber> numbers(2299161 + 32768, 5373482 - 32768);
   std::uniform_int_distribution<int> days(-32768, 32767);
   for (int i = 0; i < 3000; ++i) {
-    const DateParts parts = DateLibrary::DayNumberToDate(numbers(random));
+    const DateParts parts = DayNumberToDate(numbers(random));
     const std::string date = dates.DateFrom(parts.year, static_cast<std::int8_t>(parts.month),
                                             static_cast<std::int8_t>(parts.day));
     ASSERT_TRUE(dates.DateValid(date)) << date;

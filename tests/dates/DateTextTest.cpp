@@ -10,9 +10,6 @@ namespace {
 
 using testsupport::DateTest;
 
-using date_text::Chars;
-using date_text::WholeNumber;
-
 TEST_F(DateTest, SettingsStartOffAndCenturyOnTurnsFourDigitYearsOn) {
   EXPECT_FALSE(dates.CenturyDisplay);
   EXPECT_EQ(dates.DateFormat, date_format::MonthDayYear);
@@ -45,30 +42,6 @@ TEST_F(DateTest, CurrentCenturyIsTodaysYearRoundedDownToHundreds) {
     SetYear(c.year);
     EXPECT_EQ(dates.CurrentCentury(), c.century) << c.year;
   }
-}
-
-TEST(DateTextHelpers, CharsCountsFromOneAndLeavesOutWhatLiesBeyondTheEnd) {
-  EXPECT_EQ(Chars("12/31/1994", 1, 2), "12");
-  EXPECT_EQ(Chars("12/31/1994", 7, 10), "1994");
-  EXPECT_EQ(Chars("12/31/94", 7, 10), "94");
-  EXPECT_EQ(Chars("12/31/94", 9, 10), "");
-  EXPECT_EQ(Chars("", 1, 2), "");
-  EXPECT_EQ(Chars("1", 1, 2), "1");
-  EXPECT_EQ(Chars("abc", 3, 2), "");
-}
-
-TEST(DateTextHelpers, WholeNumberSkipsLeadingBlanksAndIsZeroForAnythingElse) {
-  struct Case { std::string text; std::int32_t value; };
-  const std::vector<Case> cases = {
-      {"", 0},          {"12", 12},     {"  12", 12},    {"0012", 12},     {"12 ", 0},
-      {"-5", -5},       {"+5", 5},      {" -5", -5},     {"-", 0},         {"+", 0},
-      {"- 5", 0},       {"1A", 0},      {"A1", 0},       {"5-3", 0},       {"--5", 0},
-      {"1.5", 0},       {"$1F", 0},     {"  ", 0},       {"00", 0},        {"9999", 9999},
-      {"2147483647", 2147483647},       {"2147483648", 0},
-      {"-2147483648", -2147483647 - 1}, {"-2147483649", 0},
-      {"99999999999999999999999", 0},
-  };
-  for (const auto& c : cases) EXPECT_EQ(WholeNumber(c.text), c.value) << "'" << c.text << "'";
 }
 
 struct NormalizeCase {

@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "dates/DateLibrary.h"
+#include "dates/DayNumbers.h"
 
 namespace vorlix {
 namespace {
@@ -49,7 +49,7 @@ TEST(IsLeapYear, FollowsTheGregorianRuleWithTruncatingRemainders) {
       {-1, false},   {-4, true},    {-100, false}, {-400, true},  {-4713, false}, {9999, false},
       {32767, false}, {-32768, true}, {32000, true}, {100, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(DateLibrary::IsLeapYear(c.year), c.leap) << c.year;
+  for (const auto& c : cases) EXPECT_EQ(IsLeapYear(c.year), c.leap) << c.year;
 }
 
 struct DayCase {
@@ -82,18 +82,18 @@ TEST(DateToDayNumber, GivesTheJulianDayNumber) {
       {Date(9999, 12, 31), 5373482},  // two less than the standard 5373484
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(DateLibrary::DateToDayNumber(c.date), c.number)
+    EXPECT_EQ(DateToDayNumber(c.date), c.number)
         << c.date.year << "-" << int(c.date.month) << "-" << int(c.date.day);
   }
 }
 
 TEST(DateToDayNumber, TheGregorianBranchDropsALeapDayEvery4000Years) {
-  EXPECT_EQ(DateLibrary::DateToDayNumber(Date(4000, 2, 28)), GregorianJdn(4000, 2, 28));
-  EXPECT_EQ(DateLibrary::DateToDayNumber(Date(4000, 3, 1)), GregorianJdn(4000, 3, 1) - 1);
-  EXPECT_EQ(DateLibrary::DateToDayNumber(Date(7999, 12, 31)), GregorianJdn(7999, 12, 31) - 1);
-  EXPECT_EQ(DateLibrary::DateToDayNumber(Date(8000, 2, 28)), GregorianJdn(8000, 2, 28) - 1);
-  EXPECT_EQ(DateLibrary::DateToDayNumber(Date(8000, 3, 1)), GregorianJdn(8000, 3, 1) - 2);
-  EXPECT_EQ(DateLibrary::DateToDayNumber(Date(3999, 12, 31)), GregorianJdn(3999, 12, 31));
+  EXPECT_EQ(DateToDayNumber(Date(4000, 2, 28)), GregorianJdn(4000, 2, 28));
+  EXPECT_EQ(DateToDayNumber(Date(4000, 3, 1)), GregorianJdn(4000, 3, 1) - 1);
+  EXPECT_EQ(DateToDayNumber(Date(7999, 12, 31)), GregorianJdn(7999, 12, 31) - 1);
+  EXPECT_EQ(DateToDayNumber(Date(8000, 2, 28)), GregorianJdn(8000, 2, 28) - 1);
+  EXPECT_EQ(DateToDayNumber(Date(8000, 3, 1)), GregorianJdn(8000, 3, 1) - 2);
+  EXPECT_EQ(DateToDayNumber(Date(3999, 12, 31)), GregorianJdn(3999, 12, 31));
 }
 
 TEST(DayNumberToDate, GivesTheDateOfADayNumber) {
@@ -104,7 +104,7 @@ TEST(DayNumberToDate, GivesTheDateOfADayNumber) {
       {Date(8000, 3, 1), 4643058},   {Date(9999, 12, 31), 5373482}, {Date(10000, 1, 1), 5373483},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(DateLibrary::DayNumberToDate(c.number), c.date) << c.number;
+    EXPECT_EQ(DayNumberToDate(c.number), c.date) << c.number;
   }
 }
 
@@ -116,15 +116,15 @@ TEST(DayNumbers, RoundTripForEveryGregorianDayTo9999) {
       const int days = DaysInMonth(month, GregorianLeap(year));
       for (int day = year == 1582 && month == 10 ? 15 : 1; day <= days; ++day) {
         const DateParts date = Date(year, month, day);
-        const DayNumber n = DateLibrary::DateToDayNumber(date);
+        const DayNumber n = DateToDayNumber(date);
         const bool dropped = (year == 4000 || year == 8000) && month == 2 && day == 29;
         ASSERT_EQ(n, expected) << year << "-" << month << "-" << day;
         if (dropped) {
           // The dropped leap day shares its number with 1 March.
-          ASSERT_EQ(n, DateLibrary::DateToDayNumber(Date(year, 3, 1)));
-          ASSERT_EQ(DateLibrary::DayNumberToDate(n), Date(year, 3, 1));
+          ASSERT_EQ(n, DateToDayNumber(Date(year, 3, 1)));
+          ASSERT_EQ(DayNumberToDate(n), Date(year, 3, 1));
         } else {
-          ASSERT_EQ(DateLibrary::DayNumberToDate(n), date) << n;
+          ASSERT_EQ(DayNumberToDate(n), date) << n;
           ++expected;
         }
         ++checked;
@@ -143,10 +143,10 @@ TEST(DayNumbers, RoundTripForEveryJulianDayFrom4713BC) {
       const int days = year == 1582 && month == 10 ? 4 : DaysInMonth(month, JulianLeap(year));
       for (int day = 1; day <= days; ++day) {
         const DateParts date = Date(year, month, day);
-        const DayNumber n = DateLibrary::DateToDayNumber(date);
+        const DayNumber n = DateToDayNumber(date);
         ASSERT_EQ(n, expected) << year << "-" << month << "-" << day;
         ASSERT_EQ(n, JulianJdn(Astronomical(year), month, day));
-        ASSERT_EQ(DateLibrary::DayNumberToDate(n), date) << n;
+        ASSERT_EQ(DayNumberToDate(n), date) << n;
         ++expected;
       }
     }
@@ -155,28 +155,28 @@ TEST(DayNumbers, RoundTripForEveryJulianDayFrom4713BC) {
 }
 
 TEST(DayNumbers, AnyArgumentGivesAResultWithoutOverflow) {
-  // Out of the calendar's range the routines give what the original's 32-bit
-  // arithmetic gives; they must not overflow (checked under the sanitizers).
+  // Out of the calendar's range the routines give what 32-bit arithmetic,
+  // wrapping, gives; they must not overflow (checked under the sanitizers).
   for (const DayNumber n : {std::numeric_limits<DayNumber>::min(), std::numeric_limits<DayNumber>::max(),
                             DayNumber{-1}, DayNumber{2299160}, DayNumber{2299161}, DayNumber{-107374182},
                             DayNumber{107374182}, DayNumber{2147483647 - 1524}}) {
-    (void)DateLibrary::DayNumberToDate(n);
+    (void)DayNumberToDate(n);
   }
   for (std::int64_t n = std::numeric_limits<DayNumber>::min(); n <= std::numeric_limits<DayNumber>::max();
        n += 999983) {
-    (void)DateLibrary::DayNumberToDate(static_cast<DayNumber>(n));
+    (void)DayNumberToDate(static_cast<DayNumber>(n));
   }
   std::int64_t sum = 0;
   for (int year = -32768; year <= 32767; ++year) {
     for (const int month : {0, 1, 2, 3, 12, 13, 255}) {
-      for (const int day : {0, 1, 31, 255}) sum += DateLibrary::DateToDayNumber(Date(year, month, day));
+      for (const int day : {0, 1, 31, 255}) sum += DateToDayNumber(Date(year, month, day));
     }
   }
   EXPECT_NE(sum, 0);
   // Beyond 9999, within the 16-bit years, the conversion still goes back to
   // the same date (before 4716 BC, where t is negative, it does not).
   for (const int year : {10000, 12000, 20000, 32000, 32767}) {
-    EXPECT_EQ(DateLibrary::DayNumberToDate(DateLibrary::DateToDayNumber(Date(year, 6, 15))), Date(year, 6, 15));
+    EXPECT_EQ(DayNumberToDate(DateToDayNumber(Date(year, 6, 15))), Date(year, 6, 15));
   }
 }
 

@@ -24,8 +24,8 @@
 namespace vorlix {
 namespace {
 
-constexpr std::uint8_t kReportAttribute = 0x0E;  // yellow on black
-constexpr std::size_t kRuleWidth = 80;
+constexpr std::uint8_t ReportAttribute = 0x0E;  // yellow on black
+constexpr std::size_t RuleWidth = 80;
 
 // The text of one line of the report as a teletype shows it: a carriage
 // return goes back to the line's start and what follows overwrites it.
@@ -70,7 +70,7 @@ void ErrorReporter::ShowErrorAndHalt() {
   ErrorText = ShortStr(ErrorText);
 
   const std::string errorLine = "Error # " + IntToText(ErrorCode, 3) + " (" + ErrorMessage(ErrorCode) + ")";
-  const std::string rule(kRuleWidth, '-');
+  const std::string rule(RuleWidth, '-');
   // The text follows the console's rules up to the name it ends in, if any;
   // the name is shown as it is.
   const std::size_t nameStart = ErrorText == namedText_ ? nameStart_ : ErrorText.size();
@@ -83,34 +83,33 @@ void ErrorReporter::ShowErrorAndHalt() {
   if (!name.empty()) {
     const std::size_t lastFeed = ownText.rfind('\n');
     const std::size_t lastStart = lastFeed == std::string_view::npos ? 0 : lastFeed + 1;
-    nameRows = static_cast<int>((TeletypeLine(ownText.substr(lastStart)).size() + name.size()) / kRuleWidth);
+    nameRows = static_cast<int>((TeletypeLine(ownText.substr(lastStart)).size() + name.size()) / RuleWidth);
   }
   const int lines = 1 + static_cast<int>(std::count(ownText.begin(), ownText.end(), '\n')) + nameRows;
 
   // The bell and a line end, wherever the cursor stands.
   console_.WriteLine("\a");
 
-  ScreenObserver* observer = console_.Screen().Observer();
-  if (observer != nullptr) {
-    std::vector<std::string> reportLines{"", "Program halted.", errorLine};
-    std::size_t start = 0;
-    while (true) {
-      const std::size_t feed = ownText.find('\n', start);
-      reportLines.push_back(TeletypeLine(ownText.substr(start, feed == std::string::npos ? std::string::npos : feed - start)));
-      if (feed == std::string::npos) break;
-      start = feed + 1;
-    }
-    reportLines.back() += name;
-    reportLines.push_back(rule);
-    observer->HaltReportBegins(reportLines);
+  // The report's lines as text, for a front-end that sends error output
+  // elsewhere.
+  std::vector<std::string> reportLines{"", "Program halted.", errorLine};
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t feed = ownText.find('\n', start);
+    reportLines.push_back(TeletypeLine(ownText.substr(start, feed == std::string::npos ? std::string::npos : feed - start)));
+    if (feed == std::string::npos) break;
+    start = feed + 1;
   }
+  reportLines.back() += name;
+  reportLines.push_back(rule);
+  console_.BeginErrorOutput(reportLines);
 
   // The box. A text with more line feeds than the screen has room for is
   // held to the screen rather than drawn in whatever window was current.
   const int screenRows = console_.Screen().Rows();
   const int boxBottom = std::min(lines + 5, screenRows);
   console_.SetWindow(1, 1, TextScreen::Columns, boxBottom);
-  console_.SetAttribute(kReportAttribute);
+  console_.SetAttribute(ReportAttribute);
   console_.ClearWindow();
 
   console_.WriteLine();
@@ -126,7 +125,7 @@ void ErrorReporter::ShowErrorAndHalt() {
   console_.FullWindow();
   console_.MoveCursor(1, std::min(lines + 6, screenRows));
 
-  if (observer != nullptr) observer->HaltReportEnds();
+  console_.EndErrorOutput();
   throw ProgramEnd{ErrorCode & 0xFF};
 }
 

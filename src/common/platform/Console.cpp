@@ -8,24 +8,15 @@ Console::Console(TextScreen& screen) : screen_(screen) {
   window_ = WindowRect{1, 1, TextScreen::Columns, screen.Rows()};
 }
 
-void Console::SetColours(int foreground, int background) {
-  int f = foreground >= 16 ? (foreground % 16) + 128 : foreground;
-  attr_ = static_cast<std::uint8_t>(f + 16 * (background % 8));
-}
-
 void Console::SetWindow(int left, int top, int right, int bottom) {
-  if (left < 1 || top < 1 || right > TextScreen::Columns || bottom > screen_.Rows() || left > right ||
-      top > bottom)
-    return;
-  window_ = WindowRect{left, top, right, bottom};
+  const WindowRect window{left, top, right, bottom};
+  if (!window.Fits(screen_.Rows())) return;
+  window_ = window;
   screen_.SetCursor(top, left);
 }
 
 void Console::RestoreWindow(const WindowRect& window) {
-  if (window.left < 1 || window.top < 1 || window.right > TextScreen::Columns ||
-      window.bottom > screen_.Rows() || window.left > window.right || window.top > window.bottom)
-    return;
-  window_ = window;
+  if (window.Fits(screen_.Rows())) window_ = window;
 }
 
 void Console::NewLine(bool wrapped) {
@@ -98,6 +89,14 @@ void Console::WriteNotice(std::string_view line) {
   if (observer != nullptr) observer->NoticeBegins(std::string(line));
   WriteLine(line);
   if (observer != nullptr) observer->NoticeEnds();
+}
+
+void Console::BeginErrorOutput(const std::vector<std::string>& lines) {
+  if (ScreenObserver* observer = screen_.Observer()) observer->ErrorOutputBegins(lines);
+}
+
+void Console::EndErrorOutput() {
+  if (ScreenObserver* observer = screen_.Observer()) observer->ErrorOutputEnds();
 }
 
 void Console::ClearWindow() {

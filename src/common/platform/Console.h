@@ -9,17 +9,32 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/platform/TextScreen.h"
 
 namespace vorlix {
+
+// The attribute of a foreground/background pair: foreground 0..15 (16 and
+// above blink), background 0..7.
+constexpr std::uint8_t ColourAttribute(int fore, int back) {
+  const int f = fore >= 16 ? (fore % 16) + 128 : fore;
+  return static_cast<std::uint8_t>(f + 16 * (back % 8));
+}
 
 struct WindowRect {
   int left = 1;
   int top = 1;
   int right = 80;
   int bottom = 25;
+  // Whether the rectangle is one: corners in order, inside the 80 columns
+  // and the screen's rows.
+  constexpr bool Fits(int screenRows) const {
+    return left >= 1 && top >= 1 && right <= TextScreen::Columns && bottom <= screenRows && left <= right &&
+           top <= bottom;
+  }
   friend bool operator==(const WindowRect&, const WindowRect&) = default;
 };
 
@@ -34,7 +49,7 @@ class Console {
   std::uint8_t Attribute() const { return attr_; }
   void SetAttribute(std::uint8_t attr) { attr_ = attr; }
   // Foreground 0..15 (16 and above blink), background 0..7.
-  void SetColours(int foreground, int background);
+  void SetColours(int foreground, int background) { attr_ = ColourAttribute(foreground, background); }
 
   const WindowRect& Window() const { return window_; }
   // Sets the window (absolute corners) and puts the cursor at its top-left.
@@ -55,6 +70,12 @@ class Console {
   // name or mask never rings, steps back, returns or starts a line. It still
   // wraps at the window's edge.
   void WriteGlyphs(std::string_view text);
+  // What is drawn from here to EndErrorOutput is error output, drawn from
+  // the top of the screen, whose text is `lines`: the front-end is told, and
+  // may send the lines elsewhere (a stream front-end writes them to the
+  // error output).
+  void BeginErrorOutput(const std::vector<std::string>& lines);
+  void EndErrorOutput();
   // Blanks the window in the console's attribute; the cursor goes to its top-left.
   void ClearWindow();
 

@@ -27,10 +27,11 @@ class ScreenObserver {
   virtual void LineWrapped(int /*nextRow*/) {}
   virtual void CursorShapeChanged() {}
   virtual void BellRung() {}
-  // The halt report is about to be drawn; `lines` are its lines as text
-  // (an empty line, "Program halted.", the error line, the text lines, the rule).
-  virtual void HaltReportBegins(const std::vector<std::string>& /*lines*/) {}
-  virtual void HaltReportEnds() {}
+  // Error output is about to be drawn, from the top of the screen, until
+  // ErrorOutputEnds; `lines` are its lines as text. A stream front-end
+  // writes them to the error output instead of what is drawn meanwhile.
+  virtual void ErrorOutputBegins(const std::vector<std::string>& /*lines*/) {}
+  virtual void ErrorOutputEnds() {}
   // A notice, a line beside the program's regular output (such as a warning
   // for a log), is about to be written through the console; `line` is its
   // text. A stream front-end sends it to the error output.

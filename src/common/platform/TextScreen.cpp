@@ -4,6 +4,36 @@
 #include <algorithm>
 
 namespace vorlix {
+namespace {
+
+// Cells of the grid by index: the first and how many.
+struct IndexRun {
+  int start = 0;
+  int count = 0;
+};
+
+// The part of a run of `count` cells from (row, col) that lies on a screen
+// of `rows` rows (a run past column 80 goes on at the next row); none when
+// the run starts outside the screen.
+IndexRun ClipRun(int rows, int row, int col, int count) {
+  if (count <= 0 || row < 1 || col < 1 || col > TextScreen::Columns) return {};
+  const int start = (row - 1) * TextScreen::Columns + (col - 1);
+  const int total = rows * TextScreen::Columns;
+  if (start >= total) return {};
+  return {start, std::min(count, total - start)};
+}
+
+// Holds a rectangle (absolute, inclusive) to a screen of `rows` rows; false
+// when nothing of it is left.
+bool ClipRect(int rows, int& left, int& top, int& right, int& bottom) {
+  left = std::max(left, 1);
+  top = std::max(top, 1);
+  right = std::min(right, TextScreen::Columns);
+  bottom = std::min(bottom, rows);
+  return left <= right && top <= bottom;
+}
+
+}  // namespace
 
 TextScreen::TextScreen(int rows, bool monochrome)
     : rows_(std::max(rows, 25)),
@@ -25,23 +55,17 @@ Cell TextScreen::At(int row, int col) const {
 void TextScreen::Put(int row, int col, Cell cell) { WriteRun(row, col, &cell, 1); }
 
 void TextScreen::WriteRun(int row, int col, const Cell* cells, int count) {
-  if (count <= 0 || row < 1 || col < 1 || col > Columns) return;
-  const int start = Index(row, col);
-  const int total = rows_ * Columns;
-  if (start >= total) return;
-  const int n = std::min(count, total - start);
-  std::copy(cells, cells + n, cells_.begin() + start);
-  if (observer_) observer_->CellsChanged(row, col, n);
+  const IndexRun run = ClipRun(rows_, row, col, count);
+  if (run.count == 0) return;
+  std::copy(cells, cells + run.count, cells_.begin() + run.start);
+  if (observer_) observer_->CellsChanged(row, col, run.count);
 }
 
 void TextScreen::SetAttributes(int row, int col, int count, std::uint8_t attr) {
-  if (count <= 0 || row < 1 || col < 1 || col > Columns) return;
-  const int start = Index(row, col);
-  const int total = rows_ * Columns;
-  if (start >= total) return;
-  const int n = std::min(count, total - start);
-  for (int i = 0; i < n; ++i) cells_[static_cast<std::size_t>(start + i)].attr = attr;
-  if (observer_) observer_->CellsChanged(row, col, n);
+  const IndexRun run = ClipRun(rows_, row, col, count);
+  if (run.count == 0) return;
+  for (int i = 0; i < run.count; ++i) cells_[static_cast<std::size_t>(run.start + i)].attr = attr;
+  if (observer_) observer_->CellsChanged(row, col, run.count);
 }
 
 std::vector<Cell> TextScreen::ReadRun(int row, int col, int count) const {
@@ -57,22 +81,14 @@ std::vector<Cell> TextScreen::ReadRun(int row, int col, int count) const {
 }
 
 void TextScreen::Fill(int left, int top, int right, int bottom, Cell cell) {
-  left = std::max(left, 1);
-  top = std::max(top, 1);
-  right = std::min(right, Columns);
-  bottom = std::min(bottom, rows_);
-  if (left > right || top > bottom) return;
+  if (!ClipRect(rows_, left, top, right, bottom)) return;
   for (int r = top; r <= bottom; ++r)
     for (int c = left; c <= right; ++c) cells_[static_cast<std::size_t>(Index(r, c))] = cell;
   if (observer_) observer_->RegionCleared(left, top, right, bottom);
 }
 
 void TextScreen::ScrollUp(int left, int top, int right, int bottom, Cell blank) {
-  left = std::max(left, 1);
-  top = std::max(top, 1);
-  right = std::min(right, Columns);
-  bottom = std::min(bottom, rows_);
-  if (left > right || top > bottom) return;
+  if (!ClipRect(rows_, left, top, right, bottom)) return;
   for (int r = top; r < bottom; ++r)
     for (int c = left; c <= right; ++c)
       cells_[static_cast<std::size_t>(Index(r, c))] = cells_[static_cast<std::size_t>(Index(r + 1, c))];

@@ -1,7 +1,9 @@
-// Text helpers: trimming, whole-number conversions, upper case.
+// Text helpers: cutting, trimming, copies, counts and ranges of characters,
+// whole-number conversions, upper case.
 #include "common/text/TextHelpers.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace vorlix {
 
@@ -21,10 +23,45 @@ std::string TrimRight(std::string_view text) {
   return std::string(text.substr(0, n));
 }
 
+std::string Replicate(char ch, int n) {
+  if (n <= 0) return {};
+  return std::string(static_cast<std::size_t>(std::min(n, static_cast<int>(ShortStrMax))), ch);
+}
+
+std::string Spaces(int n) { return Replicate(' ', n); }
+
+std::uint8_t CharCount(char ch, std::string_view text) {
+  text = text.substr(0, std::min(text.size(), ShortStrMax));
+  return static_cast<std::uint8_t>(std::count(text.begin(), text.end(), ch));
+}
+
+std::uint8_t CharPosN(int n, char ch, std::string_view text) {
+  if (n < 1) return 0;
+  text = text.substr(0, std::min(text.size(), ShortStrMax));
+  int seen = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ch && ++seen == n) return static_cast<std::uint8_t>(i + 1);
+  }
+  return 0;
+}
+
+std::string Chars(std::string_view text, std::size_t first, std::size_t last) {
+  if (first < 1) first = 1;
+  if (first > text.size() || last < first) return {};
+  if (last > text.size()) last = text.size();
+  return std::string(text.substr(first - 1, last - first + 1));
+}
+
 std::string IntToText(std::int64_t value, std::uint8_t width) {
   std::string digits = std::to_string(value);
   if (digits.size() < width) digits.insert(0, width - digits.size(), ' ');
   return digits;
+}
+
+std::string ZeroPadded(std::int64_t value, std::uint8_t width) {
+  std::string text = IntToText(value, width);
+  std::replace(text.begin(), text.end(), ' ', '0');
+  return text;
 }
 
 std::int16_t TextToInt(std::string_view input, char decimalPoint) {
@@ -56,6 +93,28 @@ std::int16_t TextToInt(std::string_view input, char decimalPoint) {
   }
   const std::int64_t value = negative ? -magnitude : magnitude;
   return static_cast<std::int16_t>(std::clamp<std::int64_t>(value, -32768, 32767));
+}
+
+std::int32_t WholeNumber(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  if (i >= text.size()) return 0;
+  // The magnitude is kept in 64 bits and checked after every digit, so that
+  // no text can overflow it.
+  const std::int64_t limit = negative ? -std::int64_t{std::numeric_limits<std::int32_t>::min()}
+                                      : std::int64_t{std::numeric_limits<std::int32_t>::max()};
+  std::int64_t magnitude = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return 0;
+    magnitude = magnitude * 10 + (text[i] - '0');
+    if (magnitude > limit) return 0;
+  }
+  return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
 std::uint8_t UpperCase(std::uint8_t ch) {

@@ -1,4 +1,5 @@
-// Real-number conversions and the text routines of the screen library.
+// Real-number conversions: text to real (and to a 32-bit whole number) and
+// real to fixed-point text.
 #include "screen/pictures/TextRoutines.h"
 
 #include <algorithm>
@@ -139,28 +140,6 @@ std::string RealToText(double value, int width, int decimals, char decimalPoint)
     text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
   }
   return text;
-}
-
-std::string Replicate(char ch, int n) {
-  if (n <= 0) return {};
-  return std::string(static_cast<std::size_t>(std::min(n, static_cast<int>(ShortStrMax))), ch);
-}
-
-std::string Spaces(int n) { return Replicate(' ', n); }
-
-std::uint8_t CharCount(char ch, std::string_view text) {
-  text = text.substr(0, std::min(text.size(), ShortStrMax));
-  return static_cast<std::uint8_t>(std::count(text.begin(), text.end(), ch));
-}
-
-std::uint8_t CharPosN(int n, char ch, std::string_view text) {
-  if (n < 1) return 0;
-  text = text.substr(0, std::min(text.size(), ShortStrMax));
-  int seen = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == ch && ++seen == n) return static_cast<std::uint8_t>(i + 1);
-  }
-  return 0;
 }
 
 }  // namespace vorlix

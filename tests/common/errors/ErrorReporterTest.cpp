@@ -23,12 +23,12 @@ class RecordingObserver : public ScreenObserver {
  public:
   explicit RecordingObserver(const TextScreen& screen) : screen_(screen) {}
   void BellRung() override { events.push_back("bell"); }
-  void HaltReportBegins(const std::vector<std::string>& reportLines) override {
+  void ErrorOutputBegins(const std::vector<std::string>& reportLines) override {
     events.push_back("begins");
     lines = reportLines;
     row2AtBegin = screen_.RowText(2);
   }
-  void HaltReportEnds() override {
+  void ErrorOutputEnds() override {
     events.push_back("ends");
     row2AtEnd = screen_.RowText(2);
   }

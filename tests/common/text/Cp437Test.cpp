@@ -34,7 +34,7 @@ TEST(Cp437, KnownGlyphs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.code));
     EXPECT_EQ(Cp437ToUnicode(c.code), c.unicode);
-    EXPECT_EQ(Cp437ToUtf8(c.code), c.utf8);
+    EXPECT_EQ(Cp437Glyph(c.code), c.utf8);
     EXPECT_EQ(Utf8ToCp437(c.utf8), std::string(1, static_cast<char>(c.code)));
   }
 }

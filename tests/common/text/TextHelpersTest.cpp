@@ -1,4 +1,5 @@
-// Text helpers: trimming, whole-number conversions, upper case.
+// Text helpers: trimming, copies, counts and ranges of characters, whole-number
+// conversions (lenient and strict), zero padding, upper case.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -33,26 +34,65 @@ TEST(TextHelpers, TrimRemovesOnlyBlanksAtItsEnd) {
   }
 }
 
-TEST(TextHelpers, IntToTextRightAlignsAndNeverCuts) {
+TEST(TextHelpers, IntToTextRightAlignsAndNeverCutsAndZeroPaddedFillsWithZeros) {
   struct Case {
     std::int32_t value;
     std::uint8_t width;
     std::string text;
+    std::string zeroPadded;
   };
   const std::vector<Case> cases = {
-      {7, 2, " 7"},
-      {-5, 4, "  -5"},
-      {12345, 2, "12345"},
-      {0, 0, "0"},
-      {42, 0, "42"},
-      {-2147483647 - 1, 3, "-2147483648"},
-      {2147483647, 11, " 2147483647"},
-      {5, 255, std::string(254, ' ') + "5"},
+      {7, 2, " 7", "07"},
+      {-5, 4, "  -5", "00-5"},
+      {12345, 2, "12345", "12345"},
+      {0, 0, "0", "0"},
+      {42, 0, "42", "42"},
+      {-2147483647 - 1, 3, "-2147483648", "-2147483648"},
+      {2147483647, 11, " 2147483647", "02147483647"},
+      {5, 255, std::string(254, ' ') + "5", std::string(254, '0') + "5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.value) + " in " + std::to_string(c.width));
     EXPECT_EQ(IntToText(c.value, c.width), c.text);
+    EXPECT_EQ(ZeroPadded(c.value, c.width), c.zeroPadded);
   }
+}
+
+TEST(TextHelpers, ReplicateSpacesCharCountCharPosN) {
+  EXPECT_EQ(Replicate('*', 0), "");
+  EXPECT_EQ(Replicate('*', -3), "");
+  EXPECT_EQ(Replicate('x', 3), "xxx");
+  EXPECT_EQ(Replicate('*', 300), std::string(255, '*'));
+  EXPECT_EQ(Spaces(4), "    ");
+  EXPECT_EQ(Spaces(0), "");
+
+  EXPECT_EQ(CharCount(';', "a;b;c"), 2);
+  EXPECT_EQ(CharCount(';', ""), 0);
+
+  struct Case {
+    int n;
+    char ch;
+    const char* text;
+    int position;
+  };
+  const Case cases[] = {
+      {2, ';', "a;b;c", 4}, {3, ';', "a;b;c", 0}, {1, ';', "a;b;c", 2},
+      {1, 'a', "a;b", 1},   {1, ';', "", 0},      {0, ';', "a;b", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.n) + " in " + c.text);
+    EXPECT_EQ(CharPosN(c.n, c.ch, c.text), c.position);
+  }
+}
+
+TEST(TextHelpers, CharsCountsFromOneAndLeavesOutWhatLiesBeyondTheEnd) {
+  EXPECT_EQ(Chars("12/31/1994", 1, 2), "12");
+  EXPECT_EQ(Chars("12/31/1994", 7, 10), "1994");
+  EXPECT_EQ(Chars("12/31/94", 7, 10), "94");
+  EXPECT_EQ(Chars("12/31/94", 9, 10), "");
+  EXPECT_EQ(Chars("", 1, 2), "");
+  EXPECT_EQ(Chars("1", 1, 2), "1");
+  EXPECT_EQ(Chars("abc", 3, 2), "");
 }
 
 TEST(TextHelpers, TextToIntIsLenient) {
@@ -127,6 +167,20 @@ TEST(TextHelpers, TextToIntGivesAValueForAnyText) {
       ASSERT_EQ(TextToInt(text + " x9", decimalPoint), value) << "'" << text << "'";
     }
   }
+}
+
+TEST(TextHelpers, WholeNumberSkipsLeadingBlanksAndIsZeroForAnythingElse) {
+  struct Case { std::string text; std::int32_t value; };
+  const std::vector<Case> cases = {
+      {"", 0},          {"12", 12},     {"  12", 12},    {"0012", 12},     {"12 ", 0},
+      {"-5", -5},       {"+5", 5},      {" -5", -5},     {"-", 0},         {"+", 0},
+      {"- 5", 0},       {"1A", 0},      {"A1", 0},       {"5-3", 0},       {"--5", 0},
+      {"1.5", 0},       {"$1F", 0},     {"  ", 0},       {"00", 0},        {"9999", 9999},
+      {"2147483647", 2147483647},       {"2147483648", 0},
+      {"-2147483648", -2147483647 - 1}, {"-2147483649", 0},
+      {"99999999999999999999999", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WholeNumber(c.text), c.value) << "'" << c.text << "'";
 }
 
 TEST(TextHelpers, UpperCaseOfEveryCharacter) {

@@ -1,5 +1,5 @@
 // The real-number conversions with both decimal separators, their round trip
-// for values of 11 significant digits, and the small text routines.
+// for values of 11 significant digits.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -119,33 +119,6 @@ TEST(RealToText, ElevenSignificantDigitsSurviveTheRoundTrip) {
     const std::string shown = RealToText(value, 0, decimals, point);
     ASSERT_EQ(shown, typed);
     ASSERT_EQ(TextToReal(shown, point), value);
-  }
-}
-
-TEST(TextRoutines, ReplicateSpacesCharCountCharPosN) {
-  EXPECT_EQ(Replicate('*', 0), "");
-  EXPECT_EQ(Replicate('*', -3), "");
-  EXPECT_EQ(Replicate('x', 3), "xxx");
-  EXPECT_EQ(Replicate('*', 300), std::string(255, '*'));
-  EXPECT_EQ(Spaces(4), "    ");
-  EXPECT_EQ(Spaces(0), "");
-
-  EXPECT_EQ(CharCount(';', "a;b;c"), 2);
-  EXPECT_EQ(CharCount(';', ""), 0);
-
-  struct Case {
-    int n;
-    char ch;
-    const char* text;
-    int position;
-  };
-  const Case cases[] = {
-      {2, ';', "a;b;c", 4}, {3, ';', "a;b;c", 0}, {1, ';', "a;b;c", 2},
-      {1, 'a', "a;b", 1},   {1, ';', "", 0},      {0, ';', "a;b", 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.n) + " in " + c.text);
-    EXPECT_EQ(CharPosN(c.n, c.ch, c.text), c.position);
   }
 }
 

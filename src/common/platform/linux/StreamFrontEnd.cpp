@@ -1,27 +1,13 @@
 // StreamFrontEnd: the console's lines as plain UTF-8 text.
 #include "common/platform/linux/StreamFrontEnd.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <array>
-#include <cerrno>
 
+#include "common/platform/linux/WriteAll.h"
 #include "common/text/Cp437.h"
 
 namespace vorlix {
 namespace {
-
-// The UTF-8 glyph of every code page 437 code, made once.
-const std::array<std::string, 256>& Glyphs() {
-  static const std::array<std::string, 256> glyphs = [] {
-    std::array<std::string, 256> g;
-    for (int code = 0; code < 256; ++code) g[static_cast<std::size_t>(code)] = Cp437ToUtf8(static_cast<std::uint8_t>(code));
-    return g;
-  }();
-  return glyphs;
-}
 
 // Blank cells: the blank itself and the code 0, which shows as a blank.
 bool IsBlank(std::uint8_t ch) { return ch == ' ' || ch == 0; }
@@ -58,8 +44,7 @@ std::string StreamFrontEnd::LineText(std::size_t cells) const {
   cells = std::min(cells, line_.size());
   while (cells > 0 && IsBlank(line_[cells - 1])) --cells;
   std::string text;
-  const auto& glyphs = Glyphs();
-  for (std::size_t i = 0; i < cells; ++i) text += glyphs[line_[i]];
+  for (std::size_t i = 0; i < cells; ++i) text += Cp437Glyph(line_[i]);
   return text;
 }
 
@@ -86,7 +71,7 @@ void StreamFrontEnd::WriteLine() {
 }
 
 void StreamFrontEnd::ShowPrompt() {
-  if (inHaltReport_ || screen_ == nullptr) return;
+  if (inErrorOutput_ || screen_ == nullptr) return;
   // The line up to the cursor: a question waiting for its answer is seen
   // before the answer is typed. The rest of the line follows at its end.
   AnchorEmptyLine();
@@ -102,7 +87,7 @@ void StreamFrontEnd::ShowPrompt() {
 }
 
 void StreamFrontEnd::CellsChanged(int row, int col, int count) {
-  if (inHaltReport_ || screen_ == nullptr || count <= 0) return;
+  if (inErrorOutput_ || screen_ == nullptr || count <= 0) return;
   AnchorEmptyLine();
   // The run may continue past column 80 onto the next rows; only the parts
   // on the line's rows are shown.
@@ -123,7 +108,7 @@ void StreamFrontEnd::CellsChanged(int row, int col, int count) {
 }
 
 void StreamFrontEnd::CursorMoved(int /*oldRow*/, int /*oldCol*/) {
-  if (inHaltReport_ || screen_ == nullptr) return;
+  if (inErrorOutput_ || screen_ == nullptr) return;
   AnchorEmptyLine();
   if (LineRowIndex(screen_->CursorRow()) >= 0) return;
   // A teletype cannot go back to another line: the one it was on is done.
@@ -132,23 +117,23 @@ void StreamFrontEnd::CursorMoved(int /*oldRow*/, int /*oldCol*/) {
 }
 
 void StreamFrontEnd::LineEnded() {
-  if (inHaltReport_) return;
+  if (inErrorOutput_) return;
   WriteLine();
 }
 
 void StreamFrontEnd::LineWrapped(int nextRow) {
-  if (inHaltReport_) return;
+  if (inErrorOutput_) return;
   // The line goes on: a row more, on the row where the console goes on.
   line_.resize(line_.size() + TextScreen::Columns, ' ');
   lastRow_ = nextRow;
 }
 
-void StreamFrontEnd::HaltReportBegins(const std::vector<std::string>& lines) {
-  // What the program wrote before the report comes before it.
+void StreamFrontEnd::ErrorOutputBegins(const std::vector<std::string>& lines) {
+  // What the program wrote before the error output comes before it.
   if (LineHoldsAnything()) WriteLine();
   ResetLine();
   Flush();
-  inHaltReport_ = true;
+  inErrorOutput_ = true;
   std::string text;
   for (const std::string& line : lines) {
     text += Cp437TextToUtf8(line);
@@ -157,13 +142,13 @@ void StreamFrontEnd::HaltReportBegins(const std::vector<std::string>& lines) {
   WriteAll(errFd_, text);
 }
 
-void StreamFrontEnd::HaltReportEnds() { inHaltReport_ = false; }
+void StreamFrontEnd::ErrorOutputEnds() { inErrorOutput_ = false; }
 
-// A notice goes out as a one-line report does: after what came before it,
+// A notice goes out as one line of error output: after what came before it,
 // on the error output.
-void StreamFrontEnd::NoticeBegins(const std::string& line) { HaltReportBegins({line}); }
+void StreamFrontEnd::NoticeBegins(const std::string& line) { ErrorOutputBegins({line}); }
 
-void StreamFrontEnd::NoticeEnds() { HaltReportEnds(); }
+void StreamFrontEnd::NoticeEnds() { ErrorOutputEnds(); }
 
 void StreamFrontEnd::Finish() {
   if (LineHoldsAnything()) WriteLine();
@@ -180,25 +165,6 @@ void StreamFrontEnd::Flush() {
   if (out_.empty()) return;
   if (outError_ == 0) outError_ = WriteAll(outFd_, out_);
   out_.clear();
-}
-
-int StreamFrontEnd::WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // A non-blocking output: wait until it takes more.
-      pollfd p{fd, POLLOUT, 0};
-      if (::poll(&p, 1, -1) >= 0 || errno == EINTR) continue;
-    }
-    // The output is gone (a closed pipe, a full disk): nothing can show it.
-    return n < 0 ? errno : EIO;
-  }
-  return 0;
 }
 
 }  // namespace vorlix

@@ -11,7 +11,7 @@
 // row where its question began) change it at their columns; cell writes to
 // other rows are not shown. Placing the cursor on a row outside the current
 // line writes it out first, if it holds anything. Windows, clearing, scrolling and colours change nothing; there is
-// no bell and no pause. The halt report goes to the error output as its
+// no bell and no pause. Error output goes to the error output as its
 // lines, and so does a notice. What is pending at the end is written out.
 //
 // Output is buffered and written in large blocks: on Flush(), Finish(), and
@@ -20,7 +20,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "common/platform/FrontEnd.h"
@@ -60,8 +59,8 @@ class StreamFrontEnd : public FrontEnd {
   void CursorMoved(int oldRow, int oldCol) override;
   void LineEnded() override;
   void LineWrapped(int nextRow) override;
-  void HaltReportBegins(const std::vector<std::string>& lines) override;
-  void HaltReportEnds() override;
+  void ErrorOutputBegins(const std::vector<std::string>& lines) override;
+  void ErrorOutputEnds() override;
   void NoticeBegins(const std::string& line) override;
   void NoticeEnds() override;
   void Finish() override;
@@ -78,8 +77,6 @@ class StreamFrontEnd : public FrontEnd {
   void WriteLine();
   // Writes the current line up to the cursor, when a key is awaited.
   void ShowPrompt();
-  // Writes all of `bytes`; 0, or the error number of the write that failed.
-  static int WriteAll(int fd, std::string_view bytes);
 
   int outFd_;
   int errFd_;
@@ -89,7 +86,7 @@ class StreamFrontEnd : public FrontEnd {
   std::vector<std::uint8_t> line_;
   // The screen row of the line's last row.
   int lastRow_ = 1;
-  bool inHaltReport_ = false;
+  bool inErrorOutput_ = false;
   std::string out_;
   // The first failed write of the output; nothing more is tried after it.
   int outError_ = 0;

@@ -16,6 +16,7 @@ extern "C" {  // the header declares C functions without saying so
 #include <csignal>
 
 #include "common/platform/linux/TerminalSequences.h"
+#include "common/platform/linux/WriteAll.h"
 
 namespace vorlix {
 namespace {
@@ -183,24 +184,8 @@ void TerminalFrontEnd::RemoveResizeHandler() {
   resizeHandler_ = false;
 }
 
-void TerminalFrontEnd::WriteOut(std::string_view bytes) {
-  const char* data = bytes.data();
-  std::size_t size = bytes.size();
-  while (size > 0) {
-    const ssize_t n = ::write(outFd_, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        pollfd p{outFd_, POLLOUT, 0};
-        ::poll(&p, 1, 100);
-        continue;
-      }
-      return;  // the terminal is gone; its hang-up ends the program
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-}
+// A failed write means the terminal is gone; its hang-up ends the program.
+void TerminalFrontEnd::WriteOut(std::string_view bytes) { WriteAll(outFd_, bytes); }
 
 void TerminalFrontEnd::Flush() {
   if (!renderer_ || restored_) return;
@@ -260,7 +245,7 @@ void TerminalFrontEnd::CursorShapeChanged() {
 
 void TerminalFrontEnd::BellRung() { Tone(); }
 
-void TerminalFrontEnd::HaltReportBegins(const std::vector<std::string>&) {
+void TerminalFrontEnd::ErrorOutputBegins(const std::vector<std::string>&) {
   if (renderer_) renderer_->SetRowOffset(0);
 }
 

@@ -82,9 +82,9 @@ class TerminalFrontEnd : public FrontEnd {
   void CursorMoved(int oldRow, int oldCol) override;
   void CursorShapeChanged() override;
   void BellRung() override;
-  // The halt report is drawn at the top of the screen: on a terminal with
+  // Error output is drawn at the top of the screen: on a terminal with
   // fewer rows than the model, the model's top rows are shown from now on.
-  void HaltReportBegins(const std::vector<std::string>& lines) override;
+  void ErrorOutputBegins(const std::vector<std::string>& lines) override;
   void Finish() override;
 
   // The colour count of a terminal type from its terminfo entry: 8 when

@@ -19,8 +19,12 @@ namespace {
 std::atomic<TerminalModes*> activeModes{nullptr};
 static_assert(std::atomic<TerminalModes*>::is_always_lock_free);
 
-// write() until done; only async-signal-safe calls.
-void WriteAll(int fd, const char* data, std::size_t size) {
+// write() until done, or until the first error. Not the shared WriteAll:
+// this one runs in a signal handler on the way out, where it must never
+// wait (the shared one waits for a non-blocking output to take more, which
+// a stalled terminal could make endless) and only async-signal-safe calls
+// are allowed.
+void WriteRestoreBytes(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
     if (n < 0) {
@@ -59,14 +63,14 @@ bool TerminalModes::Enter() {
   struct sigaction action{};
   action.sa_handler = &TerminalModes::OnSignal;
   sigemptyset(&action.sa_mask);
-  for (int sig : kSignals) sigaddset(&action.sa_mask, sig);  // one restore at a time
+  for (int sig : Signals) sigaddset(&action.sa_mask, sig);  // one restore at a time
   action.sa_flags = 0;
   for (std::size_t i = 0; i < 4; ++i) {
     installed_[i] = false;
-    if (::sigaction(kSignals[i], nullptr, &previous_[i]) != 0) continue;
+    if (::sigaction(Signals[i], nullptr, &previous_[i]) != 0) continue;
     // A signal that the caller ignores (nohup) stays ignored.
     if (previous_[i].sa_handler == SIG_IGN) continue;
-    installed_[i] = ::sigaction(kSignals[i], &action, nullptr) == 0;
+    installed_[i] = ::sigaction(Signals[i], &action, nullptr) == 0;
   }
   return true;
 }
@@ -81,7 +85,7 @@ void TerminalModes::SetRestoreSequence(std::string_view bytes) {
 
 void TerminalModes::WriteRestore() const {
   const Sequence& s = sequences_[static_cast<std::size_t>(current_)];
-  WriteAll(outputFd_, s.bytes.data(), s.size);
+  WriteRestoreBytes(outputFd_, s.bytes.data(), s.size);
   ::tcsetattr(terminalFd_, TCSANOW, &saved_);
 }
 
@@ -91,11 +95,11 @@ void TerminalModes::Restore() {
   sigset_t block;
   sigset_t old;
   sigemptyset(&block);
-  for (int sig : kSignals) sigaddset(&block, sig);
+  for (int sig : Signals) sigaddset(&block, sig);
   ::sigprocmask(SIG_BLOCK, &block, &old);
   WriteRestore();
   for (std::size_t i = 0; i < 4; ++i)
-    if (installed_[i]) ::sigaction(kSignals[i], &previous_[i], nullptr);
+    if (installed_[i]) ::sigaction(Signals[i], &previous_[i], nullptr);
   activeModes.store(nullptr);
   active_ = false;
   // A signal that came meanwhile now takes its ordinary course.
@@ -109,7 +113,7 @@ void TerminalModes::OnSignal(int sig) {
     // The shell's word about the signal, and its prompt, go on a line of
     // their own rather than into the middle of the program's last line.
     if (modes->sequences_[static_cast<std::size_t>(modes->current_)].size > 0)
-      WriteAll(modes->outputFd_, terminal::LineEnd.data(), terminal::LineEnd.size());
+      WriteRestoreBytes(modes->outputFd_, terminal::LineEnd.data(), terminal::LineEnd.size());
   }
   // End by the same signal, with its default action.
   struct sigaction dfl{};

@@ -66,7 +66,7 @@ class TerminalModes {
   // other is being filled.
   std::array<Sequence, 2> sequences_{};
   volatile std::sig_atomic_t current_ = 0;
-  static constexpr int kSignals[4] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  static constexpr int Signals[4] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
   std::array<struct sigaction, 4> previous_{};
   std::array<bool, 4> installed_{};
 };

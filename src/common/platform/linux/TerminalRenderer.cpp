@@ -3,7 +3,6 @@
 #include "common/platform/linux/TerminalRenderer.h"
 
 #include <algorithm>
-#include <array>
 
 #include "common/platform/linux/TerminalSequences.h"
 #include "common/text/Cp437.h"
@@ -11,26 +10,13 @@
 namespace vorlix {
 namespace {
 
-constexpr int kCols = TextScreen::Columns;
+constexpr int Columns = TextScreen::Columns;
 // A shape with this bit set hides the cursor (the start line beyond the
 // character cell, as the PC's firmware did it).
-constexpr std::uint16_t kHiddenCursorBit = 0x2000;
+constexpr std::uint16_t HiddenCursorBit = 0x2000;
 // The longest run of unchanged cells that is rewritten rather than skipped
 // with a cursor move.
-constexpr int kMaxRewriteGap = 8;
-
-// The UTF-8 glyphs of the 256 codes, built once.
-const std::array<std::string, 256>& Glyphs() {
-  static const std::array<std::string, 256> glyphs = [] {
-    std::array<std::string, 256> g;
-    for (int code = 0; code < 256; ++code)
-      g[static_cast<std::size_t>(code)] = Cp437ToUtf8(static_cast<std::uint8_t>(code));
-    return g;
-  }();
-  return glyphs;
-}
-
-const std::string& Glyph(std::uint8_t code) { return Glyphs()[code]; }
+constexpr int MaxRewriteGap = 8;
 
 void AppendInt(std::string& out, int value) { out += std::to_string(value); }
 
@@ -42,6 +28,10 @@ std::size_t Digits(int value) {
   }
   return n;
 }
+
+// The length of a cursor move with one number, which is left out when it
+// is 1: CSI n C, CSI n D, CSI n G.
+std::size_t MoveCost(int n) { return terminal::Csi.size() + 1 + (n > 1 ? Digits(n) : 0); }
 
 // DOS colour bits are blue 1, green 2, red 4; ANSI's are red 1, green 2,
 // blue 4. Bit 3 (bright) stays.
@@ -88,7 +78,7 @@ std::string ChangeCodes(const TerminalRenderer::Style& from, const TerminalRende
 
 // A blank that the terminal's erase (with the current colours) shows exactly.
 bool ErasedLooksLike(const Cell& cell, const TerminalRenderer::Style& style) {
-  return Glyph(cell.ch) == " " && !style.reverse && !style.underline && !style.blink;
+  return Cp437Glyph(cell.ch) == " " && !style.reverse && !style.underline && !style.blink;
 }
 
 }  // namespace
@@ -100,11 +90,9 @@ TerminalRenderer::TerminalRenderer(const TextScreen& screen, int termRows, int t
       termCols_(std::max(termCols, 1)),
       monochrome_(monochrome),
       rowOffset_(DefaultRowOffset(screen.Rows(), std::max(termRows, 1))),
-      shown_(static_cast<std::size_t>(modelRows_) * kCols),
-      written_(static_cast<std::size_t>(modelRows_) * kCols, 0),
-      damage_(static_cast<std::size_t>(modelRows_) + 1),
-      wideClear_(static_cast<std::size_t>(modelRows_) + 1, 0),
-      widePending_(static_cast<std::size_t>(modelRows_) + 1, 0) {}
+      shown_(static_cast<std::size_t>(modelRows_) * Columns),
+      written_(static_cast<std::size_t>(modelRows_) * Columns, 0),
+      rows_(static_cast<std::size_t>(modelRows_) + 1) {}
 
 int TerminalRenderer::DefaultRowOffset(int modelRows, int termRows) { return std::max(0, modelRows - termRows); }
 
@@ -124,7 +112,7 @@ TerminalRenderer::Style TerminalRenderer::StyleOf(std::uint8_t attr, bool monoch
   return style;
 }
 
-int TerminalRenderer::VisibleCols() const { return std::min(kCols, termCols_); }
+int TerminalRenderer::VisibleCols() const { return std::min(Columns, termCols_); }
 
 bool TerminalRenderer::RowVisible(int modelRow) const {
   const int t = TerminalRow(modelRow);
@@ -132,16 +120,16 @@ bool TerminalRenderer::RowVisible(int modelRow) const {
 }
 
 bool TerminalRenderer::Written(int row, int col) const {
-  if (row < 1 || row > modelRows_ || col < 1 || col > kCols) return false;
+  if (row < 1 || row > modelRows_ || col < 1 || col > Columns) return false;
   return written_[Index(row, col)] != 0;
 }
 
 void TerminalRenderer::Damage(int row, int lo, int hi) {
   if (row < 1 || row > modelRows_) return;
   lo = std::max(lo, 1);
-  hi = std::min(hi, kCols);
+  hi = std::min(hi, Columns);
   if (lo > hi) return;
-  auto& d = damage_[static_cast<std::size_t>(row)];
+  DamagedRange& d = RowAt(row).damage;
   if (d.lo > d.hi) {
     d.lo = lo;
     d.hi = hi;
@@ -164,9 +152,14 @@ void TerminalRenderer::SetRowOffset(int offset) {
   if (offset == rowOffset_) return;
   rowOffset_ = offset;
   for (auto& s : shown_) s.known = false;
+  DamageEveryRow();
+}
+
+void TerminalRenderer::DamageEveryRow() {
   for (int r = 1; r <= modelRows_; ++r) {
-    Damage(r, 1, kCols);
-    widePending_[static_cast<std::size_t>(r)] = wideClear_[static_cast<std::size_t>(r)];
+    Damage(r, 1, Columns);
+    RowState& state = RowAt(r);
+    state.widePending = state.wideClear;
   }
 }
 
@@ -190,17 +183,14 @@ void TerminalRenderer::Redraw() {
   // Bytes queued for the old picture no longer fit what the terminal has.
   queued_.clear();
   ForgetTerminal();
-  for (int r = 1; r <= modelRows_; ++r) {
-    Damage(r, 1, kCols);
-    widePending_[static_cast<std::size_t>(r)] = wideClear_[static_cast<std::size_t>(r)];
-  }
+  DamageEveryRow();
   pending_ = true;
 }
 
 void TerminalRenderer::CellsChanged(int row, int col, int count) {
-  while (count > 0 && row >= 1 && row <= modelRows_ && col >= 1 && col <= kCols) {
-    const int n = std::min(count, kCols - col + 1);
-    std::fill_n(written_.begin() + static_cast<std::ptrdiff_t>(Index(row, col)), n, std::uint8_t{1});
+  while (count > 0 && row >= 1 && row <= modelRows_ && col >= 1 && col <= Columns) {
+    const int n = std::min(count, Columns - col + 1);
+    std::fill_n(CellAt(written_, row, col), n, std::uint8_t{1});
     Damage(row, col, col + n - 1);
     count -= n;
     ++row;
@@ -209,20 +199,17 @@ void TerminalRenderer::CellsChanged(int row, int col, int count) {
 }
 
 void TerminalRenderer::RegionCleared(int left, int top, int right, int bottom) {
-  if (topRowsOnWholeClear_ && left <= 1 && top <= 1 && right >= kCols && bottom >= modelRows_) {
+  if (topRowsOnWholeClear_ && left <= 1 && top <= 1 && right >= Columns && bottom >= modelRows_) {
     topRowsOnWholeClear_ = false;
     SetRowOffset(0);
   }
-  const bool wholeRows = left <= 1 && right >= kCols;
+  const bool wholeRows = left <= 1 && right >= Columns;
   left = std::max(left, 1);
-  right = std::min(right, kCols);
+  right = std::min(right, Columns);
   for (int r = std::max(top, 1); r <= std::min(bottom, modelRows_); ++r) {
     if (left > right) break;
-    if (wholeRows) {
-      wideClear_[static_cast<std::size_t>(r)] = 1;
-      widePending_[static_cast<std::size_t>(r)] = 1;
-    }
-    std::fill_n(written_.begin() + static_cast<std::ptrdiff_t>(Index(r, left)), right - left + 1, std::uint8_t{1});
+    if (wholeRows) RowAt(r).wideClear = RowAt(r).widePending = true;
+    std::fill_n(CellAt(written_, r, left), right - left + 1, std::uint8_t{1});
     Damage(r, left, right);
   }
 }
@@ -233,7 +220,7 @@ void TerminalRenderer::CursorShapeChanged() { pending_ = true; }
 
 void TerminalRenderer::RegionScrolled(int left, int top, int right, int bottom) {
   left = std::max(left, 1);
-  right = std::min(right, kCols);
+  right = std::min(right, Columns);
   top = std::max(top, 1);
   bottom = std::min(bottom, modelRows_);
   if (left > right || top > bottom) return;
@@ -255,17 +242,15 @@ void TerminalRenderer::ScrollTerminal(int left, int top, int right, int bottom) 
     // either it or the cell below it was.
     for (int r = top; r < bottom; ++r)
       for (int c = left; c <= right; ++c) written_[Index(r, c)] |= written_[Index(r + 1, c)];
-    std::fill_n(written_.begin() + static_cast<std::ptrdiff_t>(Index(bottom, left)), width, std::uint8_t{1});
+    std::fill_n(CellAt(written_, bottom, left), width, std::uint8_t{1});
     for (int r = top; r <= bottom; ++r) Damage(r, left, right);
     return;
   }
 
   // A real scroll: the terminal's own text in unwritten cells moves along,
   // so the written marks move with the cells.
-  for (int r = top; r < bottom; ++r)
-    std::copy_n(written_.begin() + static_cast<std::ptrdiff_t>(Index(r + 1, left)), width,
-                written_.begin() + static_cast<std::ptrdiff_t>(Index(r, left)));
-  std::fill_n(written_.begin() + static_cast<std::ptrdiff_t>(Index(bottom, left)), width, std::uint8_t{1});
+  for (int r = top; r < bottom; ++r) std::copy_n(CellAt(written_, r + 1, left), width, CellAt(written_, r, left));
+  std::fill_n(CellAt(written_, bottom, left), width, std::uint8_t{1});
 
   if (a == 1 && b == termRows_) {
     if (!regionFull_) ResetScrollRegion(queued_);
@@ -283,29 +268,21 @@ void TerminalRenderer::ScrollTerminal(int left, int top, int right, int bottom) 
   MoveTo(queued_, b, 1);
   queued_ += terminal::Index;
 
-  // What the terminal shows moved up with it; so did the damage.
-  for (int t = a; t < b; ++t)
-    std::copy_n(shown_.begin() + static_cast<std::ptrdiff_t>(Index(ModelRow(t + 1), 1)), vis,
-                shown_.begin() + static_cast<std::ptrdiff_t>(Index(ModelRow(t), 1)));
-  for (int r = top; r < bottom; ++r) damage_[static_cast<std::size_t>(r)] = damage_[static_cast<std::size_t>(r + 1)];
-  damage_[static_cast<std::size_t>(bottom)] = {};
-  // Whole terminal rows moved, beyond column 80 too; the terminal itself
-  // erased the new bottom row there.
-  for (int r = top; r < bottom; ++r) {
-    wideClear_[static_cast<std::size_t>(r)] = wideClear_[static_cast<std::size_t>(r + 1)];
-    widePending_[static_cast<std::size_t>(r)] = widePending_[static_cast<std::size_t>(r + 1)];
-  }
-  wideClear_[static_cast<std::size_t>(bottom)] = 0;
-  widePending_[static_cast<std::size_t>(bottom)] = 0;
+  // What the terminal shows moved up with it; so did the damage. Whole
+  // terminal rows moved, beyond column 80 too; the terminal itself erased
+  // the new bottom row there.
+  for (int t = a; t < b; ++t) std::copy_n(CellAt(shown_, ModelRow(t + 1), 1), vis, CellAt(shown_, ModelRow(t), 1));
+  for (int r = top; r < bottom; ++r) RowAt(r) = RowAt(r + 1);
+  RowAt(bottom) = {};
   for (int c = 1; c <= vis; ++c) {
     Shown& s = shown_[Index(newRow, c)];
     s.known = clean;
     s.cell = screen_.At(newRow, c);
   }
   if (clean) {
-    Damage(bottom, 1, kCols);  // only what differs from the blank gets drawn
+    Damage(bottom, 1, Columns);  // only what differs from the blank gets drawn
   } else {
-    Damage(newRow, 1, kCols);
+    Damage(newRow, 1, Columns);
     Damage(bottom, left, right);
   }
 }
@@ -316,17 +293,15 @@ bool TerminalRenderer::NeedsDraw(int row, int col) const {
   const Shown& s = shown_[i];
   if (!s.known) return true;
   const Cell m = screen_.At(row, col);
-  return !(Glyph(s.cell.ch) == Glyph(m.ch) && StyleOf(s.cell.attr, monochrome_) == StyleOf(m.attr, monochrome_));
+  return !(Cp437Glyph(s.cell.ch) == Cp437Glyph(m.ch) && StyleOf(s.cell.attr, monochrome_) == StyleOf(m.attr, monochrome_));
 }
 
 void TerminalRenderer::MoveTo(std::string& out, int termRow, int col) {
   if (curRow_ == termRow && curCol_ == col) return;
   if (curRow_ == termRow && curCol_ > 0) {
     const int n = col > curCol_ ? col - curCol_ : curCol_ - col;
-    const std::size_t relative = 3 + (n > 1 ? Digits(n) : 0);
-    const std::size_t absolute = 3 + (col > 1 ? Digits(col) : 0);
     out += terminal::Csi;
-    if (relative < absolute) {
+    if (MoveCost(n) < MoveCost(col)) {
       if (n > 1) AppendInt(out, n);
       out += col > curCol_ ? terminal::CursorForward : terminal::CursorBack;
     } else {
@@ -388,7 +363,7 @@ void TerminalRenderer::DrawCell(std::string& out, int modelRow, int col) {
     out += terminal::AutowrapOff;
     autowrap_ = Tri::Off;
   }
-  out += Glyph(cell.ch);
+  out += Cp437Glyph(cell.ch);
   Shown& s = shown_[Index(modelRow, col)];
   s.cell = cell;
   s.known = true;
@@ -400,21 +375,21 @@ void TerminalRenderer::DrawCell(std::string& out, int modelRow, int col) {
 }
 
 bool TerminalRenderer::CanRewriteGap(int modelRow, int from, int to, std::size_t& cost) const {
-  if (to - from + 1 > kMaxRewriteGap || !styleKnown_) return false;
+  if (to - from + 1 > MaxRewriteGap || !styleKnown_) return false;
   cost = 0;
   for (int c = from; c <= to; ++c) {
     const std::size_t i = Index(modelRow, c);
     if (!written_[i] || !shown_[i].known || c >= termCols_) return false;
     const Cell m = screen_.At(modelRow, c);
     if (shown_[i].cell != m || !(StyleOf(m.attr, monochrome_) == style_)) return false;
-    cost += Glyph(m.ch).size();
+    cost += Cp437Glyph(m.ch).size();
   }
   return true;
 }
 
 void TerminalRenderer::PlaceCursor(std::string& out) {
   const std::uint16_t shape = screen_.CursorShape();
-  if (shape & kHiddenCursorBit) {
+  if (shape & HiddenCursorBit) {
     if (cursorVisible_ != Tri::Off) {
       out += terminal::CursorHidden;
       cursorVisible_ = Tri::Off;
@@ -432,9 +407,12 @@ void TerminalRenderer::PlaceCursor(std::string& out) {
       cursorVisible_ = Tri::On;
     }
   }
-  const int row = std::clamp(TerminalRow(screen_.CursorRow()), 1, termRows_);
-  const int col = std::min(screen_.CursorCol(), termCols_);
-  MoveTo(out, row, col);
+  const Place cursor = CursorTarget();
+  MoveTo(out, cursor.row, cursor.col);
+}
+
+TerminalRenderer::Place TerminalRenderer::CursorTarget() const {
+  return Place{std::clamp(TerminalRow(screen_.CursorRow()), 1, termRows_), std::min(screen_.CursorCol(), termCols_)};
 }
 
 void TerminalRenderer::Render(std::string& out) {
@@ -443,15 +421,16 @@ void TerminalRenderer::Render(std::string& out) {
   if (!regionFull_) ResetScrollRegion(out);
   const int vis = VisibleCols();
   for (int r = 1; r <= modelRows_; ++r) {
-    if (widePending_[static_cast<std::size_t>(r)]) {
-      widePending_[static_cast<std::size_t>(r)] = 0;
-      if (termCols_ > kCols && RowVisible(r)) {
+    RowState& state = RowAt(r);
+    if (state.widePending) {
+      state.widePending = false;
+      if (termCols_ > Columns && RowVisible(r)) {
         SetStyle(out, Style{});
-        MoveTo(out, TerminalRow(r), kCols + 1);
+        MoveTo(out, TerminalRow(r), Columns + 1);
         out += terminal::EraseToLineEnd;
       }
     }
-    DamagedRange& d = damage_[static_cast<std::size_t>(r)];
+    DamagedRange& d = state.damage;
     if (d.lo > d.hi) continue;
     const int lo = d.lo;
     const int hi = std::min(d.hi, vis);
@@ -463,11 +442,9 @@ void TerminalRenderer::Render(std::string& out) {
       if (curRow_ == t && curCol_ > 0 && curCol_ < c) {
         // A short run of cells that already show the right thing costs
         // less to rewrite than to skip.
-        const int n = c - curCol_;
-        const std::size_t move = 3 + (n > 1 ? Digits(n) : 0);
         std::size_t cost = 0;
-        if (CanRewriteGap(r, curCol_, c - 1, cost) && cost < move) {
-          for (int g = curCol_; g < c; ++g) out += Glyph(screen_.At(r, g).ch);
+        if (CanRewriteGap(r, curCol_, c - 1, cost) && cost < MoveCost(c - curCol_)) {
+          for (int g = curCol_; g < c; ++g) out += Cp437Glyph(screen_.At(r, g).ch);
           curCol_ = c;
         }
       }
@@ -487,12 +464,11 @@ std::string TerminalRenderer::RestoreSequence() const {
   std::string s(terminal::Cancel);
   s += terminal::ResetAttributes;
   s += terminal::ResetScrollRegion;
-  const int row = std::clamp(TerminalRow(screen_.CursorRow()), 1, termRows_);
-  const int col = std::min(screen_.CursorCol(), termCols_);
+  const Place cursor = CursorTarget();
   s += terminal::Csi;
-  AppendInt(s, row);
+  AppendInt(s, cursor.row);
   s += ';';
-  AppendInt(s, col);
+  AppendInt(s, cursor.col);
   s += terminal::CursorTo;
   s += terminal::CursorDefault;
   s += terminal::CursorShown;

@@ -121,15 +121,40 @@ class TerminalRenderer : public ScreenObserver {
     int lo = 1;
     int hi = 0;  // lo > hi: undamaged
   };
+  // What is kept for each model row. The row's columns beyond 80 are
+  // cleared on a terminal wider than the model when the program cleared the
+  // whole row (wideClear); widePending: that erase is still to be sent.
+  struct RowState {
+    DamagedRange damage;
+    bool wideClear = false;
+    bool widePending = false;
+  };
+  // A terminal position (from 1).
+  struct Place {
+    int row;
+    int col;
+  };
 
-  std::size_t Index(int row, int col) const {
+  // The index of a model position in the by-position vectors.
+  static std::size_t Index(int row, int col) {
     return static_cast<std::size_t>((row - 1) * TextScreen::Columns + (col - 1));
   }
+  // The element of a by-position vector at (row, col), from which a run of
+  // the row's cells goes on.
+  template <typename T>
+  static typename std::vector<T>::iterator CellAt(std::vector<T>& cells, int row, int col) {
+    return cells.begin() + static_cast<std::ptrdiff_t>(Index(row, col));
+  }
+  RowState& RowAt(int row) { return rows_[static_cast<std::size_t>(row)]; }
   int VisibleCols() const;
   bool RowVisible(int modelRow) const;
   void Damage(int row, int lo, int hi);
+  // Damages every row, its columns beyond 80 included.
+  void DamageEveryRow();
   void ForgetTerminal();
   bool NeedsDraw(int row, int col) const;
+  // Where the model's cursor is shown: on the terminal's rows and columns.
+  Place CursorTarget() const;
 
   // Output primitives; each keeps the cached terminal state in step.
   void MoveTo(std::string& out, int termRow, int col);
@@ -151,13 +176,9 @@ class TerminalRenderer : public ScreenObserver {
   bool rowOffsetChosen_ = false;
   bool topRowsOnWholeClear_ = false;
 
-  std::vector<Shown> shown_;         // what the terminal shows, by model position
+  std::vector<Shown> shown_;           // what the terminal shows, by model position
   std::vector<std::uint8_t> written_;  // 1: the program wrote the cell
-  std::vector<DamagedRange> damage_;       // by model row
-  // By model row: 1 when the program cleared the row's columns beyond 80,
-  // and whether that erase is still to be sent.
-  std::vector<std::uint8_t> wideClear_;
-  std::vector<std::uint8_t> widePending_;
+  std::vector<RowState> rows_;         // by model row (from 1)
   bool pending_ = false;
   std::string queued_;  // scrolls, sent at their place in the order of changes
 

@@ -19,7 +19,7 @@ using testsupport::VtermCell;
 using testsupport::VtermScreen;
 
 // DOS colour number to ANSI colour number (blue and red swap places).
-constexpr int kAnsiOfDos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr int AnsiOfDos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // A model, its renderer and an emulator of the terminal's size that shows
 // `shownFirst` before the program draws anything.
@@ -54,10 +54,10 @@ struct Rig {
 void ExpectColourCell(const VtermScreen& term, int termRow, int col, Cell cell) {
   SCOPED_TRACE("terminal row " + std::to_string(termRow) + " column " + std::to_string(col));
   const VtermCell shown = term.At(termRow, col);
-  EXPECT_EQ(shown.Glyph(), Cp437ToUtf8(cell.ch));
+  EXPECT_EQ(shown.Glyph(), Cp437Glyph(cell.ch));
   const int fg = cell.attr & 0x0F;
-  EXPECT_EQ(shown.fg, kAnsiOfDos[fg & 7] + (fg & 8));
-  EXPECT_EQ(shown.bg, kAnsiOfDos[(cell.attr >> 4) & 7]);
+  EXPECT_EQ(shown.fg, AnsiOfDos[fg & 7] + (fg & 8));
+  EXPECT_EQ(shown.bg, AnsiOfDos[(cell.attr >> 4) & 7]);
   if (cell.ch != ' ' && cell.ch != 0) {
     EXPECT_EQ(shown.blink, (cell.attr & 0x80) != 0);
   }
