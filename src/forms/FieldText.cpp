@@ -35,8 +35,6 @@ bool PrintableException(std::uint8_t c) {
   }
 }
 
-std::uint8_t Width8(int n) { return static_cast<std::uint8_t>(std::clamp(n, 0, 255)); }
-
 }  // namespace
 
 // Helpers shared by the editing routines.
@@ -81,51 +79,8 @@ int FormEditor::LiteralStop(const FieldEdit& f) const {
 // Making and drawing the text.
 
 void FormEditor::LoadGetText(FieldEdit& f) {
-  const GetEntry& e = *f.e;
-  const char dp = text_.DecimalPoint;
-  const std::uint8_t span = Width8(Span(e));
-  std::string t;
-  switch (e.FieldType) {
-    case _LOGICAL: {
-      const std::size_t letter = std::get<LogicalVar>(e.VarPtr).get() != 0 ? 1 : 0;
-      t = std::string(1, letter < country_.YesNoLetters.size() ? country_.YesNoLetters[letter] : ' ');
-      break;
-    }
-    case _BYTE: t = IntToText(std::get<ByteVar>(e.VarPtr).get(), span); break;
-    case _WORD: t = IntToText(std::get<WordVar>(e.VarPtr).get(), span); break;
-    case _INTEGER: t = IntToText(std::get<IntegerVar>(e.VarPtr).get(), span); break;
-    case _SHORTINT: t = IntToText(std::get<ShortIntVar>(e.VarPtr).get(), span); break;
-    case _LONGINT: t = IntToText(std::get<LongIntVar>(e.VarPtr).get(), e.Width); break;
-    case _CHAR: t = std::string(1, std::get<CharVar>(e.VarPtr).get()); break;
-    case _REAL: t = RealToText(std::get<RealVar>(e.VarPtr).get(), span, e.Decimals, dp); break;
-    case _MEMO: t = std::get<MemoVar>(e.VarPtr).get() == 0 ? "memo" : "MEMO"; break;
-    case _DATE:
-    case _TIME:
-    case _STRING:
-    case _READONLY: {
-      const std::string* value = nullptr;
-      if (const auto* v = std::get_if<DateVar>(&e.VarPtr)) value = &v->get();
-      if (const auto* v = std::get_if<TimeVar>(&e.VarPtr)) value = &v->get();
-      if (const auto* v = std::get_if<StringVar>(&e.VarPtr)) value = &v->get();
-      if (const auto* v = std::get_if<ReadOnlyVar>(&e.VarPtr)) value = &v->get();
-      t = Spaces(static_cast<int>(ShortStrMax));
-      if (value) std::copy_n(value->begin(), std::min(value->size(), ShortStrMax), t.begin());
-      if (HasTemplate(e) && e.PictureFunction != 'M') {
-        const std::string& tmpl = *e.Template;
-        for (std::size_t i = 0; i < std::min(tmpl.size(), ShortStrMax); ++i) {
-          if (chars_.IsLiteral(tmpl[i])) t[i] = tmpl[i];
-        }
-      }
-      break;
-    }
-    default: break;
-  }
-  const bool numeric = IsNumericType(e.FieldType);
-  if (numeric && t.size() > e.Width) t = Replicate('*', e.Width);
-  t.resize(e.Width, ' ');
-  if (e.FieldType == _REAL && e.Decimals > 0 && e.Decimals < e.Width) t[e.Width - e.Decimals - 1u] = dp;
-  if (numeric && e.PictureFunction == 'Z' && TextToReal(t, dp) == 0) t = Spaces(e.Width);
-  f.text = std::move(t);
+  const ValueFormat format{text_.DecimalPoint, country_.YesNoLetters, chars_};
+  f.text = FormatGetValue(*f.e, format, EditLayout);
   ShowGetText(f);
 }
 
@@ -426,9 +381,7 @@ void FormEditor::StoreGetValue(FieldEdit& f) {
       } else {
         value.resize(e.Width, ' ');
       }
-      if (auto* v = std::get_if<DateVar>(&e.VarPtr)) v->get() = value;
-      if (auto* v = std::get_if<TimeVar>(&e.VarPtr)) v->get() = value;
-      if (auto* v = std::get_if<StringVar>(&e.VarPtr)) v->get() = value;
+      if (std::string* v = StringOf(e.VarPtr)) *v = value;
       break;
     }
     case _REAL: std::get<RealVar>(e.VarPtr).get() = TextToReal(t, dp); break;

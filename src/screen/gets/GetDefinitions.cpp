@@ -103,9 +103,8 @@ TypeDefaults DefaultsOf(std::uint8_t type, std::uint8_t w, std::uint8_t decimals
 }
 
 std::size_t VariableLength(const GetVariable& variable) {
-  if (const auto* s = std::get_if<StringVar>(&variable)) return s->get().size();
-  if (const auto* r = std::get_if<ReadOnlyVar>(&variable)) return r->get().size();
-  return 0;
+  const std::string* text = StringOf(variable);
+  return text ? text->size() : 0;
 }
 
 }  // namespace
