@@ -112,6 +112,11 @@ bool FieldVisit::EnterField() {
 void FieldVisit::Finish(int& field) {
   text_.Store();
   const int count = Count();
+  // Esc, Ctrl-Q, the time-out, an exit key and a routine's SGAbort (which
+  // set the field past the count), PgDn, PgUp and Ctrl-End end the form
+  // whatever field a routine chose to come next; that choice only steers
+  // the cursor from field to field.
+  const bool endsForm = formExit_ || field_ > count;
   if (formExit_) field_ = count + 2;
   gets_.ShowGet(startField_, true, false);
   if (field_ >= 1 && field_ <= count) field_ += text_.Col() > e_.LastCol ? 1 : -1;
@@ -121,7 +126,7 @@ void FieldVisit::Finish(int& field) {
                                                               "\r\nValid Range = 1.." + IntToText(count, 0) + " [ReadGets]");
     return;
   }
-  if (form_.SGNextField > 0) field_ = form_.SGNextField;
+  if (form_.SGNextField > 0 && !endsForm) field_ = form_.SGNextField;
   form_.SGNextField = 0;
   field = field_;
 }
