@@ -35,7 +35,10 @@ struct Field {
 // What a change asks to draw: "whole", "first-last", both, or "-".
 std::string Drawn(const FieldChange& c) {
   std::string d = c.whole ? "whole" : "";
-  if (c.HasColumns()) d += (d.empty() ? "" : "+") + std::to_string(c.first) + '-' + std::to_string(c.last);
+  if (c.HasColumns()) {
+    if (!d.empty()) d += '+';
+    d.append(std::to_string(c.first)).append(1, '-').append(std::to_string(c.last));
+  }
   return d.empty() ? "-" : d;
 }
 
