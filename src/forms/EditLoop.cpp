@@ -1,8 +1,8 @@
-// The edit loop of one field: reading keys (with the time-out and the exit
-// keys), the key map, cursor movement within and between fields, typing,
-// function-key routines, the memo editor, and finishing the visit.
-#include "common/errors/ErrorCodes.h"
-#include "forms/FormEditor.h"
+// The keys of a field's visit: reading them (with the time-out and the exit
+// keys), the key map that turns each into operations on the field's text and
+// moves between fields, typing, function-key routines and the memo editor.
+// Whatever a key changed is drawn once, when it has been acted on.
+#include "forms/FieldVisit.h"
 
 namespace vorlix {
 namespace {
@@ -50,17 +50,11 @@ std::uint8_t FormEditor::TranslateScanCode(std::uint8_t scan, bool& extended) {
   return 0;
 }
 
-void FormEditor::PlaceCursor(const FieldEdit& f) {
-  int row = 0, col = 0;
-  ScreenPos(*f.e, f.col, row, col);
-  screen_.ConsoleOutput().Screen().SetCursor(row, col);
-}
-
-bool FormEditor::WaitForKey(FieldEdit&) {
+bool FieldVisit::WaitForKey() {
   if (form_.SGTimeout == 0 || keyboard_.KeyAvailable()) return true;
   const std::int32_t start = screen_.SecondsToday();
   for (;;) {
-    clock_.Wait(PollMilliseconds);
+    editor_.clock_.Wait(PollMilliseconds);
     if (keyboard_.KeyAvailable()) return true;
     std::int32_t elapsed = screen_.SecondsToday() - start;
     // Past midnight the seconds start again from 0.
@@ -69,24 +63,21 @@ bool FormEditor::WaitForKey(FieldEdit&) {
   }
 }
 
-FormEditor::Next FormEditor::ReadAndAct(FieldEdit& f) {
-  GetEntry& e = *f.e;
-  if (HasTemplate(e) && e.PictureFunction != 'M') {
-    while (IsLiteralCol(e, f.col) && f.col < e.LastCol) ++f.col;
-  }
-  PlaceCursor(f);
-  form_.SGCurrentGet = e.GetNo;
-  if (!WaitForKey(f)) {
-    f.field = Count() + 1;
+FieldVisit::Next FieldVisit::ReadAndAct() {
+  text_.OntoData();
+  PlaceCursor();
+  form_.SGCurrentGet = e_.GetNo;
+  if (!WaitForKey()) {
+    field_ = Count() + 1;
     form_.SGExitCode = sg_exit::TimeOut;
     return Next::Finish;
   }
 
   const std::uint8_t key = keyboard_.GetKey();
   form_.SGLastKey = key;
-  f.keyRead = true;
+  keyRead_ = true;
   // Keys again decide the direction in which skipped fields are passed.
-  skipDownward_ = false;
+  editor_.skipDownward_ = false;
   // An exit key ends the form without checks or VALID routine. Code 0 in the
   // set stands for every extended key: the form ends before the scan code is
   // read, which the application may then read itself.
@@ -95,9 +86,8 @@ FormEditor::Next FormEditor::ReadAndAct(FieldEdit& f) {
     return Next::AfterChecks;
   }
   std::uint8_t code = key == form_keys::Tab ? form_keys::Down : key;
-  const bool dropped = e.FieldType == _REAL && key != 0 && RealKeyDropped(f, key);
-  if (dropped) code = 0;
-  f.extended = false;
+  if (e_.FieldType == _REAL && key != 0 && text_.RealKeyDropped(key)) code = 0;
+  extended_ = false;
   if (key == 0) {
     const std::uint8_t scan = keyboard_.GetKey();
     const auto high = static_cast<std::uint8_t>(scan + 128);
@@ -106,7 +96,7 @@ FormEditor::Next FormEditor::ReadAndAct(FieldEdit& f) {
       form_.SGAbort = true;
       return Next::AfterChecks;
     }
-    code = TranslateScanCode(scan, f.extended);
+    code = FormEditor::TranslateScanCode(scan, extended_);
     form_.SGLastKey = code;
   }
   // A key dropped by the filters does nothing, even with code 0 in the set.
@@ -114,235 +104,197 @@ FormEditor::Next FormEditor::ReadAndAct(FieldEdit& f) {
     form_.SGAbort = true;
     return Next::AfterChecks;
   }
-  if (e.PictureFunction == 'M' && !f.extended) {
-    if (code == ' ') NextChoice(f);
+  FieldChange change;
+  if (e_.PictureFunction == 'M' && !extended_) {
+    if (code == ' ') change |= text_.NextChoice();
     if (!ChoiceFieldKey(code)) code = 0;
   }
 
-  f.keyCol = f.col;
-  if (Act(f, code) == Next::Finish) return Next::Finish;
-  AfterKey(f, code);
+  keyCol_ = text_.Col();
+  const Next next = Act(code, change);
+  if (next != Next::Finish) AfterKey(code, change);
+  Show(change);
+  if (next == Next::Finish) return Next::Finish;
 
-  f.prevKey = form_.SGLastKey;
-  if (f.col > e.LastCol || f.col < e.FirstCol || f.field > Count()) f.leaving = true;
-  if (code == form_keys::Esc || !f.leaving) return Next::Continue;
+  prevKey_ = form_.SGLastKey;
+  if (!text_.Inside() || field_ > Count()) leaving_ = true;
+  if (code == form_keys::Esc || !leaving_) return Next::Continue;
   return Next::Checks;
 }
 
-FormEditor::Next FormEditor::Act(FieldEdit& f, std::uint8_t code) {
+FieldVisit::Next FieldVisit::Act(std::uint8_t code, FieldChange& change) {
   using namespace form_keys;
-  GetEntry& e = *f.e;
-  const bool memo = e.FieldType == _MEMO;
+  const bool memo = e_.FieldType == _MEMO;
+  const bool confine = form_.SGConfine;
   const int count = Count();
   switch (code) {
     case 0:
     case CtrlLeft:
     case CtrlRight: break;
-    case form_keys::WordLeft:
-      if (!memo) FormEditor::WordLeft(f);
+    case WordLeft:
+      if (!memo) text_.WordLeft();
       break;
     case LastField:
-      f.field = count - 1;
-      f.col = e.LastCol + 1;
-      f.leaving = true;
+      field_ = count - 1;
+      text_.PastEnd();
+      leaving_ = true;
       break;
     case Right:
       if (memo) {
-        f.col = e.LastCol + 1;
-        break;
+        text_.PastEnd();
+      } else {
+        text_.Right(confine);
       }
-      ++f.col;
-      while (f.col <= e.LastCol && IsLiteralCol(e, f.col)) ++f.col;
-      if (form_.SGConfine && f.col > e.LastCol) f.col = e.LastCol;
       break;
     case Up:
-      if (form_.SGConfine) break;
-      f.col = e.FirstCol - 1;
-      if (f.field == 1) {
-        form_.SGExitCode = sg_exit::Backward;
-        f.leaving = true;
-      }
+      if (confine) break;
+      text_.BeforeStart();
+      if (field_ == 1) LeaveBackward();
       break;
-    case form_keys::WordRight:
-      if (!memo) FormEditor::WordRight(f);
+    case WordRight:
+      if (!memo) text_.WordRight();
       break;
     case Delete:
-      if (!memo) DeleteGetChar(f);
+      if (!memo) change |= text_.Delete();
       break;
-    case Backspace: {
-      // Onto the nearest data position left of the cursor, over literals,
-      // and delete there. A template literal is never deleted or moved:
-      // with no data position to the left nothing happens.
-      int c = f.col - 1;
-      while (c >= e.FirstCol && IsLiteralCol(e, c)) --c;
-      if (c >= e.FirstCol) {
-        f.col = c;
-        DeleteGetChar(f);
-      }
-      break;
-    }
+    case Backspace: change |= text_.Backspace(); break;
     case CtrlEnter:
-    case Enter: f.col = e.LastCol + 1; break;
-    case Home: f.col = e.FirstCol; break;
+    case Enter: text_.PastEnd(); break;
+    case Home: text_.Home(); break;
     case Memo:
-      if (memo) RunMemoEditor(f);
+      if (memo) change |= RunMemoEditor();
       break;
-    case PgDn:
-      f.formExit = true;
-      f.leaving = true;
-      form_.SGExitCode = sg_exit::AtOnce;
-      break;
+    case PgDn: EndForm(sg_exit::AtOnce); break;
     case End:
-      if (memo) break;
-      f.col = e.LastCol;
-      while (f.col > e.FirstCol && CharAt(f.text, PosOf(e, f.col) - 1) == ' ') --f.col;
-      while (f.col >= e.FirstCol && IsLiteralCol(e, f.col)) --f.col;
+      if (!memo) text_.End();
       break;
-    case PgUp:
-      f.formExit = true;
-      f.leaving = true;
-      form_.SGExitCode = sg_exit::Backward;
-      break;
+    case PgUp: EndForm(sg_exit::Backward); break;
     case Quit:
-      f.field = count + 1;
+      field_ = count + 1;
       form_.SGExitCode = sg_exit::Quit;
       return Next::Finish;
     case FirstField:
-      f.field = 2;
-      f.col = e.FirstCol - 1;
-      f.leaving = true;
+      field_ = 2;
+      text_.BeforeStart();
+      leaving_ = true;
       break;
     case Left:
-      --f.col;
-      while (f.col >= e.FirstCol && IsLiteralCol(e, f.col)) --f.col;
-      if (form_.SGConfine) {
-        if (f.col < e.FirstCol) {
-          f.col = e.FirstCol;
-          while (f.col < e.LastCol && IsLiteralCol(e, f.col)) ++f.col;
-        }
-      } else if (f.field == 1 && f.col < e.FirstCol) {
-        form_.SGExitCode = sg_exit::Backward;
-        f.leaving = true;
-      }
+      text_.Left(confine);
+      if (field_ == 1 && text_.Col() < e_.FirstCol) LeaveBackward();
       break;
     case DeleteWord:
-      if (!memo) DeleteWordRight(f);
+      if (!memo) change |= text_.DeleteWord();
       break;
     case Undo:
-      LoadGetText(f);
-      f.col = e.FirstCol;
+      change |= text_.Load();
+      text_.Home();
       break;
     case Insert:
       screen_.SGInsert = !screen_.SGInsert;
       screen_.SetCursorShape();
       break;
-    case CtrlEnd:
-      f.formExit = true;
-      f.leaving = true;
-      form_.SGExitCode = sg_exit::Forward;
-      break;
+    case CtrlEnd: EndForm(sg_exit::Forward); break;
     case Down:
-      if (!form_.SGConfine) f.col = e.LastCol + 1;
+      if (!confine) text_.PastEnd();
       break;
     case ClearEnd:
-      if (!memo) ClearToEnd(f);
+      if (!memo) change |= text_.ClearToEnd();
       break;
     case Esc:
       if (!form_.SGEscape) break;
       form_.SGExitCode = sg_exit::Escape;
-      f.field = count + 1;
+      field_ = count + 1;
       return Next::Finish;
     default:
-      if (f.extended) {
+      if (extended_) {
         // A function key: its routine, if one is installed.
         if (IsFunctionKey(code)) {
           const auto& routine = form_.SGKeyProcs[static_cast<std::size_t>(code - GetState::FirstKeyProcCode)];
-          if (routine) return FunctionKey(f, routine);
+          if (routine) return FunctionKey(routine, change);
         }
         break;
       }
-      if (code >= FirstTyped) Typing(f, code);
+      if (code >= FirstTyped) change |= Typing(code);
       break;
   }
   return Next::Continue;
 }
 
-FormEditor::Next FormEditor::FunctionKey(FieldEdit& f, const GetState::UserProc& routine) {
-  GetEntry& e = *f.e;
+void FieldVisit::EndForm(std::uint8_t exitCode) {
+  formExit_ = true;
+  leaving_ = true;
+  form_.SGExitCode = exitCode;
+}
+
+void FieldVisit::LeaveBackward() {
+  form_.SGExitCode = sg_exit::Backward;
+  leaving_ = true;
+}
+
+FieldVisit::Next FieldVisit::FunctionKey(const GetState::UserProc& routine, FieldChange& change) {
   // The routine is copied: it may change the key table while it runs.
   const GetState::UserProc run = routine;
-  CallUserProc(run);
-  form_.SGCurrentGet = e.GetNo;
-  if (form_.SGRedisplay) RedrawLevel();
-  RestoreLiterals(f);
+  editor_.CallUserProc(run);
+  form_.SGCurrentGet = e_.GetNo;
+  if (form_.SGRedisplay) editor_.RedrawLevel();
+  change |= text_.RestoreLiterals();
   screen_.SetCursorShape();
   if (form_.SGAbort) {
-    f.field = Count() + 1;
+    field_ = Count() + 1;
     form_.SGExitCode = sg_exit::AtOnce;
     return Next::Finish;
   }
   if (form_.SGSkip) {
-    if (f.col >= e.FirstCol && f.col <= e.LastCol) f.col = e.LastCol + 1;
+    if (text_.Inside()) text_.PastEnd();
     return Next::Finish;
   }
   return Next::Continue;
 }
 
-void FormEditor::Typing(FieldEdit& f, std::uint8_t key) {
-  GetEntry& e = *f.e;
-  if (e.FieldType == _MEMO) return;
-  if (f.firstKey && (e.PictureFunction == 'K' || e.ClearOnKey)) ClearOnFirstKey(f);
-  PutGetChar(f, key);
-  if (e.FieldType != _READONLY) ++f.col;
-  f.stayedAtEnd = false;
-  if (form_.SGConfirm && f.col > e.LastCol) {
-    f.col = e.LastCol;
-    f.stayedAtEnd = true;
+FieldChange FieldVisit::Typing(std::uint8_t key) {
+  FieldChange change;
+  if (e_.FieldType == _MEMO) return change;
+  if (firstKey_ && (e_.PictureFunction == 'K' || e_.ClearOnKey)) change |= text_.Clear();
+  const bool onLastCol = text_.Col() == e_.LastCol;
+  const FieldChange put = text_.Put(key, screen_.SGInsert);
+  change |= put;
+  // A character taken in the last column with confirmation on rings the
+  // bell: the field is not left.
+  if (put.modified) {
+    typed_ = true;
+    if (onLastCol && form_.SGConfirm) screen_.Beep();
   }
-  if (HasTemplate(e)) {
-    while (f.col <= e.LastCol && IsLiteralCol(e, f.col)) ++f.col;
-  }
+  stayedAtEnd_ = text_.AfterTyping(form_.SGConfirm);
+  return change;
 }
 
-void FormEditor::RunMemoEditor(FieldEdit& f) {
-  GetEntry& e = *f.e;
-  auto* memo = std::get_if<MemoVar>(&e.VarPtr);
-  if (!memo || !form_.SGMemoEditor) return;
+FieldChange FieldVisit::RunMemoEditor() {
+  auto* memo = std::get_if<MemoVar>(&e_.VarPtr);
+  if (!memo || !form_.SGMemoEditor) return {};
   std::int32_t address = memo->get();
-  PushGetLevel();
-  form_.SGMemoEditor(address, e.Template ? std::string_view(*e.Template) : std::string_view());
-  PopGetLevel();
+  editor_.PushGetLevel();
+  form_.SGMemoEditor(address, e_.Template ? std::string_view(*e_.Template) : std::string_view());
+  editor_.PopGetLevel();
   memo->get() = address;
-  f.text = address == 0 ? "memo" : "MEMO";
-  ShowGetText(f);
+  text_.SetRules(RulesNow());
+  // "memo" or "MEMO", as the value shows.
+  return text_.Load();
 }
 
-void FormEditor::AfterKey(FieldEdit& f, std::uint8_t code) {
-  const GetEntry& e = *f.e;
-  f.firstKey = false;
-  f.valid = true;
-  if (e.FieldType == _REAL && !f.extended && code == static_cast<std::uint8_t>(text_.DecimalPoint)) {
-    DecimalPointTyped(f);
+void FieldVisit::AfterKey(std::uint8_t code, FieldChange& change) {
+  using namespace form_keys;
+  firstKey_ = false;
+  if (e_.FieldType == _REAL && !extended_ && code == static_cast<std::uint8_t>(text_.Rules().decimalPoint)) {
+    change |= text_.PointTyped();
   }
-  if (IsNumericType(e.FieldType) && !f.extended && code == form_keys::Enter) NumericEnter(f);
-}
-
-void FormEditor::Finish(FieldEdit& f, int& field) {
-  const GetEntry& e = *f.e;
-  StoreGetValue(f);
-  const int count = Count();
-  if (f.formExit) f.field = count + 2;
-  gets_.ShowGet(f.startField, true, false);
-  if (f.field >= 1 && f.field <= count) f.field += f.col > e.LastCol ? 1 : -1;
-  if (f.field < 1 || f.field > count) f.field = -1;
-  if (form_.SGNextField > count) {
-    screen_.Errors().ReportError(error_code::BeyondRange, "SGNextField = " + IntToText(form_.SGNextField, 0) +
-                                                              "\r\nValid Range = 1.." + IntToText(count, 0) + " [ReadGets]");
-    return;
+  if (IsNumericType(e_.FieldType) && !extended_ && code == Enter && typed_) {
+    // Enter keeps what was typed left of the cursor, unless the cursor was
+    // moved before it or confirmation kept it on the filled last column.
+    const std::uint8_t p = prevKey_;
+    const bool moved = p == Right || p == Backspace || p == Home || p == End || p == Left;
+    const bool keptAtEnd = keyCol_ == e_.LastCol && stayedAtEnd_;
+    change |= text_.EnterNumber(moved || keptAtEnd ? std::nullopt : std::optional<int>(keyCol_));
   }
-  if (form_.SGNextField > 0) f.field = form_.SGNextField;
-  form_.SGNextField = 0;
-  field = f.field;
 }
 
 }  // namespace vorlix

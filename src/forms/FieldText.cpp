@@ -1,11 +1,13 @@
-// The text of the field being edited: made from the variable and drawn,
-// typed characters checked by field type and template and put in (overwrite
-// or insert, with the template's literals standing still), deletion and word
+// The text of the field being edited: made from the variable, typed
+// characters checked by field type and template and put in (overwrite or
+// insert, with the template's literals standing still), deletion and word
 // movement, the multiple-choice field, the number handling, and the text
 // stored back into the variable.
+#include "forms/FieldText.h"
+
 #include <algorithm>
 
-#include "forms/FormEditor.h"
+#include "common/text/TextHelpers.h"
 #include "screen/pictures/TextRoutines.h"
 
 namespace vorlix {
@@ -35,140 +37,110 @@ bool PrintableException(std::uint8_t c) {
   }
 }
 
-std::uint8_t Width8(int n) { return static_cast<std::uint8_t>(std::clamp(n, 0, 255)); }
-
 }  // namespace
 
-// Helpers shared by the editing routines.
-
-char FormEditor::CharAt(const std::string& text, int pos) {
-  return pos >= 1 && pos <= static_cast<int>(text.size()) ? text[static_cast<std::size_t>(pos - 1)] : ' ';
-}
-
-char FormEditor::TemplateAt(const GetEntry& e, int pos) {
-  if (!e.Template || pos < 1 || pos > static_cast<int>(e.Template->size())) return 0;
-  return (*e.Template)[static_cast<std::size_t>(pos - 1)];
-}
-
-bool FormEditor::IsLiteralCol(const GetEntry& e, int col) const {
-  // The choice list of a multiple-choice field is no position template.
-  if (e.PictureFunction == 'M') return false;
-  const char t = TemplateAt(e, PosOf(e, col));
-  return t != 0 && chars_.IsLiteral(t);
-}
-
-std::uint8_t FormEditor::ActiveColor(const GetEntry& e) const {
-  return screen_.SGActiveColor != 0 ? screen_.SGActiveColor : e.EnhColor;
-}
-
-void FormEditor::ScreenPos(const GetEntry& e, int col, int& row, int& screenCol) const {
-  row = e.Row;
-  if (col > TextScreen::Columns) {
-    row += (col - 1) / TextScreen::Columns;
-    col = (col - 1) % TextScreen::Columns + 1;
+FieldChange& FieldChange::operator|=(const FieldChange& later) {
+  refused = refused || later.refused;
+  modified = modified || later.modified;
+  whole = whole || later.whole;
+  if (later.HasColumns()) {
+    first = HasColumns() ? std::min(first, later.first) : later.first;
+    last = HasColumns() ? std::max(last, later.last) : later.last;
   }
-  row = screen_.WindowRow(row);
-  screenCol = screen_.WindowCol(col);
+  return *this;
 }
 
-int FormEditor::LiteralStop(const FieldEdit& f) const {
-  for (int c = f.col + 1; c <= f.e->LastCol; ++c) {
-    if (IsLiteralCol(*f.e, c)) return c;
+FieldText::FieldText(const GetEntry& e, FieldRules rules) : e_(e), rules_(std::move(rules)), col_(e.FirstCol) {}
+
+char FieldText::At(int pos) const {
+  return pos >= 1 && pos <= static_cast<int>(text_.size()) ? text_[static_cast<std::size_t>(pos - 1)] : ' ';
+}
+
+char FieldText::TemplateAt(int pos) const {
+  if (!e_.Template || pos < 1 || pos > static_cast<int>(e_.Template->size())) return 0;
+  return (*e_.Template)[static_cast<std::size_t>(pos - 1)];
+}
+
+bool FieldText::IsLiteralCol(int col) const {
+  // The choice list of a multiple-choice field is no position template.
+  if (e_.PictureFunction == 'M') return false;
+  const char t = TemplateAt(PosOf(col));
+  return t != 0 && rules_.chars.IsLiteral(t);
+}
+
+int FieldText::LiteralStop() const {
+  for (int c = col_ + 1; c <= e_.LastCol; ++c) {
+    if (IsLiteralCol(c)) return c;
   }
   return 0;
 }
 
-// Making and drawing the text.
+ValueFormat FieldText::Format() const { return ValueFormat{rules_.decimalPoint, rules_.yesNoLetters, rules_.chars}; }
 
-void FormEditor::LoadGetText(FieldEdit& f) {
-  const GetEntry& e = *f.e;
-  const char dp = text_.DecimalPoint;
-  const std::uint8_t span = Width8(Span(e));
-  std::string t;
-  switch (e.FieldType) {
+FieldChange FieldText::Whole() const {
+  FieldChange change;
+  change.whole = true;
+  return change;
+}
+
+// Making the text and storing it back.
+
+FieldChange FieldText::Load() {
+  text_ = FormatGetValue(e_, Format(), EditLayout);
+  return Whole();
+}
+
+void FieldText::Store() const {
+  const char dp = rules_.decimalPoint;
+  const std::string& t = text_;
+  switch (e_.FieldType) {
     case _LOGICAL: {
-      const std::size_t letter = std::get<LogicalVar>(e.VarPtr).get() != 0 ? 1 : 0;
-      t = std::string(1, letter < country_.YesNoLetters.size() ? country_.YesNoLetters[letter] : ' ');
-      break;
-    }
-    case _BYTE: t = IntToText(std::get<ByteVar>(e.VarPtr).get(), span); break;
-    case _WORD: t = IntToText(std::get<WordVar>(e.VarPtr).get(), span); break;
-    case _INTEGER: t = IntToText(std::get<IntegerVar>(e.VarPtr).get(), span); break;
-    case _SHORTINT: t = IntToText(std::get<ShortIntVar>(e.VarPtr).get(), span); break;
-    case _LONGINT: t = IntToText(std::get<LongIntVar>(e.VarPtr).get(), e.Width); break;
-    case _CHAR: t = std::string(1, std::get<CharVar>(e.VarPtr).get()); break;
-    case _REAL: t = RealToText(std::get<RealVar>(e.VarPtr).get(), span, e.Decimals, dp); break;
-    case _MEMO: t = std::get<MemoVar>(e.VarPtr).get() == 0 ? "memo" : "MEMO"; break;
-    case _DATE:
-    case _TIME:
-    case _STRING:
-    case _READONLY: {
-      const std::string* value = nullptr;
-      if (const auto* v = std::get_if<DateVar>(&e.VarPtr)) value = &v->get();
-      if (const auto* v = std::get_if<TimeVar>(&e.VarPtr)) value = &v->get();
-      if (const auto* v = std::get_if<StringVar>(&e.VarPtr)) value = &v->get();
-      if (const auto* v = std::get_if<ReadOnlyVar>(&e.VarPtr)) value = &v->get();
-      t = Spaces(static_cast<int>(ShortStrMax));
-      if (value) std::copy_n(value->begin(), std::min(value->size(), ShortStrMax), t.begin());
-      if (HasTemplate(e) && e.PictureFunction != 'M') {
-        const std::string& tmpl = *e.Template;
-        for (std::size_t i = 0; i < std::min(tmpl.size(), ShortStrMax); ++i) {
-          if (chars_.IsLiteral(tmpl[i])) t[i] = tmpl[i];
-        }
+      const auto c = UpperCase(static_cast<std::uint8_t>(At(1)));
+      auto& v = std::get<LogicalVar>(e_.VarPtr).get();
+      if (In(rules_.logicalFalseLetters, c)) {
+        v = 0;
+      } else if (In(rules_.logicalTrueLetters, c)) {
+        v = 1;
       }
       break;
     }
-    default: break;
-  }
-  const bool numeric = IsNumericType(e.FieldType);
-  if (numeric && t.size() > e.Width) t = Replicate('*', e.Width);
-  t.resize(e.Width, ' ');
-  if (e.FieldType == _REAL && e.Decimals > 0 && e.Decimals < e.Width) t[e.Width - e.Decimals - 1u] = dp;
-  if (numeric && e.PictureFunction == 'Z' && TextToReal(t, dp) == 0) t = Spaces(e.Width);
-  f.text = std::move(t);
-  ShowGetText(f);
-}
-
-void FormEditor::ShowGetText(const FieldEdit& f) {
-  const GetEntry& e = *f.e;
-  int row = 0, col = 0;
-  ScreenPos(e, e.FirstCol, row, col);
-  screen_.WriteCells(f.text, row, col, ActiveColor(e));
-}
-
-void FormEditor::ShowGetChar(const FieldEdit& f, int col) {
-  const GetEntry& e = *f.e;
-  int row = 0, screenCol = 0;
-  ScreenPos(e, col, row, screenCol);
-  screen_.WriteCells(std::string(1, CharAt(f.text, PosOf(e, col))), row, screenCol, ActiveColor(e));
-}
-
-void FormEditor::RestoreLiterals(FieldEdit& f) {
-  const GetEntry& e = *f.e;
-  if (e.PictureFunction != 'M' && e.FieldType != _MEMO && HasTemplate(e)) {
-    const int n = std::min<int>(e.Width, static_cast<int>(f.text.size()));
-    for (int pos = 1; pos <= n; ++pos) {
-      const char t = TemplateAt(e, pos);
-      if (t != 0 && chars_.IsLiteral(t)) f.text[static_cast<std::size_t>(pos - 1)] = t;
+    case _BYTE:
+      std::get<ByteVar>(e_.VarPtr).get() = static_cast<std::uint8_t>(std::clamp<int>(TextToInt(t, dp), 0, 255));
+      break;
+    case _CHAR: std::get<CharVar>(e_.VarPtr).get() = At(1); break;
+    case _DATE:
+    case _TIME:
+    case _STRING: {
+      std::string value = t;
+      if (e_.FieldType == _STRING && e_.Decimals != 0) {
+        value = TrimLeft(TrimRight(value)).substr(0, e_.Width);
+      } else {
+        value.resize(e_.Width, ' ');
+      }
+      if (std::string* v = StringOf(e_.VarPtr)) *v = value;
+      break;
     }
+    case _REAL: std::get<RealVar>(e_.VarPtr).get() = TextToReal(t, dp); break;
+    case _WORD:
+      std::get<WordVar>(e_.VarPtr).get() = static_cast<std::uint16_t>(static_cast<std::uint32_t>(TextToLong(t, dp)) & 0xFFFFu);
+      break;
+    case _INTEGER: std::get<IntegerVar>(e_.VarPtr).get() = TextToInt(t, dp); break;
+    case _SHORTINT:
+      std::get<ShortIntVar>(e_.VarPtr).get() = static_cast<std::int8_t>(std::clamp<std::int32_t>(TextToLong(t, dp), -128, 127));
+      break;
+    case _LONGINT: std::get<LongIntVar>(e_.VarPtr).get() = TextToLong(t, dp); break;
+    default: break;  // memo and read-only fields are never written back
   }
-  ShowGetText(f);
-}
-
-void FormEditor::ClearOnFirstKey(FieldEdit& f) {
-  f.text = Spaces(f.e->Width);
-  RestoreLiterals(f);
 }
 
 // Typing.
 
-bool FormEditor::Accepts(const FieldEdit& f, std::uint8_t key) const {
-  const GetEntry& e = *f.e;
-  const auto dp = static_cast<std::uint8_t>(text_.DecimalPoint);
+bool FieldText::Accepts(std::uint8_t key) const {
+  const auto dp = static_cast<std::uint8_t>(rules_.decimalPoint);
   const bool digitOrBlank = IsDigit(key) || key == ' ';
-  switch (e.FieldType) {
+  switch (e_.FieldType) {
     case _LOGICAL:
-      if (!In(country_.LogicalLetters, key)) return false;
+      if (!In(rules_.logicalLetters, key)) return false;
       break;
     case _BYTE:
     case _WORD:
@@ -184,8 +156,8 @@ bool FormEditor::Accepts(const FieldEdit& f, std::uint8_t key) const {
       break;
     default: break;
   }
-  if (HasTemplate(e)) {
-    const char t = TemplateAt(e, PosOf(e, f.col));
+  if (HasTemplate()) {
+    const char t = TemplateAt(PosOf(col_));
     if (t != 0) {
       bool ok = false;
       switch (t) {
@@ -193,255 +165,263 @@ bool FormEditor::Accepts(const FieldEdit& f, std::uint8_t key) const {
         case '#': ok = digitOrBlank || key == '-' || key == dp; break;
         case 'A':
         case 'a': ok = IsLetter(key); break;
-        case 'L': ok = In(country_.LogicalLetters, key); break;
-        case 'Y': ok = In(country_.YesNoLetters, UpperCase(key)); break;
+        case 'L': ok = In(rules_.logicalLetters, key); break;
+        case 'Y': ok = In(rules_.yesNoLetters, UpperCase(key)); break;
         case 'X':
         case 'x':
         case '!': ok = true; break;
         default:
           // The custom mark takes its own characters; a literal takes none.
-          ok = chars_.customOn && t == chars_.customMark && form_.SGCustomChars[key];
+          ok = rules_.chars.customOn && t == rules_.chars.customMark && rules_.customChars[key];
           break;
       }
       if (!ok) return false;
     }
   }
-  if (form_.SGPrintableOnly && (key < 32 || key > 126) && !PrintableException(key)) return false;
+  if (rules_.printableOnly && (key < 32 || key > 126) && !PrintableException(key)) return false;
   return true;
 }
 
-bool FormEditor::PutGetChar(FieldEdit& f, std::uint8_t key) {
-  const GetEntry& e = *f.e;
-  if (e.FieldType == _READONLY) return false;
-  if (!Accepts(f, key)) {
-    screen_.Beep();
-    --f.col;
-    return false;
+FieldChange FieldText::Put(std::uint8_t key, bool insert) {
+  FieldChange change;
+  if (e_.FieldType == _READONLY) return change;
+  if (!Accepts(key)) {
+    change.refused = true;
+    return change;
   }
-  f.typed = true;
-  form_.SGModified = true;
-  const int pos = PosOf(e, f.col);
-  const char t = HasTemplate(e) ? TemplateAt(e, pos) : 0;
-  if (t == '!' || t == 'A' || t == 'Y' || e.PictureFunction == '!') key = UpperCase(key);
-  const int size = static_cast<int>(f.text.size());
+  change.modified = true;
+  const int pos = PosOf(col_);
+  const char t = HasTemplate() ? TemplateAt(pos) : 0;
+  if (t == '!' || t == 'A' || t == 'Y' || e_.PictureFunction == '!') key = UpperCase(key);
+  const int size = static_cast<int>(text_.size());
   if (pos >= 1 && pos <= size) {
-    if (!screen_.SGInsert) {
-      f.text[static_cast<std::size_t>(pos - 1)] = static_cast<char>(key);
-      ShowGetChar(f, f.col);
+    if (!insert) {
+      text_[static_cast<std::size_t>(pos - 1)] = static_cast<char>(key);
+      change.first = change.last = col_;
     } else {
       // The characters up to the next literal (or the end of the field) move
       // right; the last of them falls off.
-      const int stop = LiteralStop(f);
-      const int last = std::min(stop != 0 ? PosOf(e, stop) - 1 : PosOf(e, e.LastCol), size);
-      for (int i = last; i > pos; --i) f.text[static_cast<std::size_t>(i - 1)] = f.text[static_cast<std::size_t>(i - 2)];
-      f.text[static_cast<std::size_t>(pos - 1)] = static_cast<char>(key);
-      for (int c = f.col; c <= e.LastCol; ++c) ShowGetChar(f, c);
+      const int stop = LiteralStop();
+      const int last = std::min(stop != 0 ? PosOf(stop) - 1 : PosOf(e_.LastCol), size);
+      for (int i = last; i > pos; --i) text_[static_cast<std::size_t>(i - 1)] = text_[static_cast<std::size_t>(i - 2)];
+      text_[static_cast<std::size_t>(pos - 1)] = static_cast<char>(key);
+      change.first = col_;
+      change.last = e_.LastCol;
     }
   }
-  if (f.col == e.LastCol && form_.SGConfirm) screen_.Beep();
-  return true;
+  ++col_;
+  return change;
 }
 
-// Deleting and moving by words.
+bool FieldText::AfterTyping(bool confirm) {
+  bool kept = false;
+  if (confirm && col_ > e_.LastCol) {
+    col_ = e_.LastCol;
+    kept = true;
+  }
+  while (col_ <= e_.LastCol && IsLiteralCol(col_)) ++col_;
+  return kept;
+}
 
-void FormEditor::DeleteGetChar(FieldEdit& f) {
-  const GetEntry& e = *f.e;
+FieldChange FieldText::Clear() {
+  text_ = Spaces(e_.Width);
+  return RestoreLiterals();
+}
+
+FieldChange FieldText::RestoreLiterals() {
+  if (e_.PictureFunction != 'M' && e_.FieldType != _MEMO && HasTemplate()) {
+    const int n = std::min<int>(e_.Width, static_cast<int>(text_.size()));
+    for (int pos = 1; pos <= n; ++pos) {
+      const char t = TemplateAt(pos);
+      if (t != 0 && rules_.chars.IsLiteral(t)) text_[static_cast<std::size_t>(pos - 1)] = t;
+    }
+  }
+  return Whole();
+}
+
+// Deleting.
+
+FieldChange FieldText::Delete() {
   // A template literal stays where it is: deleting at one does nothing.
-  if (e.FieldType == _READONLY || IsLiteralCol(e, f.col)) return;
-  form_.SGModified = true;
-  const int pos = PosOf(e, f.col);
-  const int size = static_cast<int>(f.text.size());
+  if (e_.FieldType == _READONLY || IsLiteralCol(col_)) return {};
+  FieldChange change = Whole();
+  change.modified = true;
+  const int pos = PosOf(col_);
+  const int size = static_cast<int>(text_.size());
   if (pos >= 1 && pos <= size) {
     // The characters up to the next literal (or the end of the text) move
     // left; a blank comes in at the end of that run.
-    const int stop = LiteralStop(f);
-    const int last = stop != 0 ? std::min(PosOf(e, stop) - 1, size) : size;
-    for (int i = pos; i < last; ++i) f.text[static_cast<std::size_t>(i - 1)] = f.text[static_cast<std::size_t>(i)];
-    f.text[static_cast<std::size_t>(last - 1)] = ' ';
+    const int stop = LiteralStop();
+    const int last = stop != 0 ? std::min(PosOf(stop) - 1, size) : size;
+    for (int i = pos; i < last; ++i) text_[static_cast<std::size_t>(i - 1)] = text_[static_cast<std::size_t>(i)];
+    text_[static_cast<std::size_t>(last - 1)] = ' ';
   }
-  ShowGetText(f);
+  return change;
 }
 
-void FormEditor::WordRight(FieldEdit& f) {
-  const GetEntry& e = *f.e;
-  if (e.FieldType == _READONLY || f.col == e.LastCol) return;
-  const int w = e.Width;
-  int i = PosOf(e, f.col);
-  while (!(CharAt(f.text, i) == ' ' || i >= w)) ++i;
-  while (!(CharAt(f.text, i) != ' ' || i >= w)) ++i;
-  f.col = i <= w ? e.FirstCol + i - 1 : e.LastCol;
-  if (CharAt(f.text, PosOf(e, f.col)) == ' ') {
-    // No further word: onto the last non-blank character.
-    int j = PosOf(e, f.col);
-    while (j > 1 && CharAt(f.text, j) == ' ') --j;
-    f.col = CharAt(f.text, j) == ' ' ? e.FirstCol : e.FirstCol + j - 1;
-  }
-  if (HasTemplate(e)) {
-    while (f.col < e.LastCol && IsLiteralCol(e, f.col)) ++f.col;
-  }
+FieldChange FieldText::Backspace() {
+  int c = col_ - 1;
+  while (c >= e_.FirstCol && IsLiteralCol(c)) --c;
+  if (c < e_.FirstCol) return {};
+  col_ = c;
+  return Delete();
 }
 
-void FormEditor::WordLeft(FieldEdit& f) {
-  const GetEntry& e = *f.e;
-  if (e.FieldType == _READONLY || f.col == e.FirstCol) return;
-  int i = PosOf(e, f.col);
-  while (i > 1 && CharAt(f.text, i) != ' ') --i;
-  while (i > 1 && CharAt(f.text, i) == ' ') --i;
-  while (i > 1 && CharAt(f.text, i) != ' ') --i;
-  if (CharAt(f.text, i) == ' ') ++i;
-  f.col = e.FirstCol + i - 1;
-  if (HasTemplate(e)) {
-    while (f.col < e.LastCol && IsLiteralCol(e, f.col)) ++f.col;
-  }
-}
-
-void FormEditor::DeleteWordRight(FieldEdit& f) {
-  const GetEntry& e = *f.e;
-  const auto under = [&] { return static_cast<std::uint8_t>(CharAt(f.text, PosOf(e, f.col))); };
+FieldChange FieldText::DeleteWord() {
+  const auto under = [this] { return static_cast<std::uint8_t>(At(PosOf(col_))); };
   const bool blanks = under() == ' ';
+  FieldChange change;
   bool changed = false;
   do {
-    const std::string before = f.text;
-    DeleteGetChar(f);
-    changed = f.text != before;
+    const std::string before = text_;
+    change |= Delete();
+    changed = text_ != before;
   } while (changed && (blanks ? under() == ' ' : (IsLetter(under()) || IsDigit(under()))));
+  return change;
 }
 
-void FormEditor::ClearToEnd(FieldEdit& f) {
-  const GetEntry& e = *f.e;
-  if (e.FieldType == _READONLY) return;
-  form_.SGModified = true;
-  for (int pos = std::max(PosOf(e, f.col), 1); pos <= static_cast<int>(f.text.size()); ++pos) {
-    f.text[static_cast<std::size_t>(pos - 1)] = ' ';
+FieldChange FieldText::ClearToEnd() {
+  if (e_.FieldType == _READONLY) return {};
+  for (int pos = std::max(PosOf(col_), 1); pos <= static_cast<int>(text_.size()); ++pos) {
+    text_[static_cast<std::size_t>(pos - 1)] = ' ';
   }
-  RestoreLiterals(f);
+  FieldChange change = RestoreLiterals();
+  change.modified = true;
+  return change;
 }
 
 // The multiple-choice field.
 
-void FormEditor::NextChoice(FieldEdit& f) {
-  const GetEntry& e = *f.e;
-  const std::string list = e.Template.value_or(std::string());
+FieldChange FieldText::NextChoice() {
+  const std::string list = e_.Template.value_or(std::string());
   const int choices = CharCount(';', list);
-  if (f.choice == 0) {
-    const std::string current = TrimRight(f.text);
+  if (choice_ == 0) {
+    const std::string current = TrimRight(text_);
     if (!current.empty()) {
       const std::size_t found = list.find(current + ";");
       if (found == 0) {
-        f.choice = 1;
+        choice_ = 1;
       } else if (found != std::string::npos) {
-        f.choice = 1 + static_cast<int>(std::count(list.begin(), list.begin() + static_cast<long>(found), ';'));
+        choice_ = 1 + static_cast<int>(std::count(list.begin(), list.begin() + static_cast<long>(found), ';'));
       }
     }
   }
-  ++f.choice;
-  if (f.choice > choices) f.choice = 1;
-  const std::size_t from = f.choice == 1 ? 0 : CharPosN(f.choice - 1, ';', list);
-  const std::size_t to = CharPosN(f.choice, ';', list);
+  ++choice_;
+  if (choice_ > choices) choice_ = 1;
+  const std::size_t from = choice_ == 1 ? 0 : CharPosN(choice_ - 1, ';', list);
+  const std::size_t to = CharPosN(choice_, ';', list);
   std::string text = to > from ? list.substr(from, to - 1 - from) : list.substr(std::min(from, list.size()));
-  text.resize(e.Width, ' ');
-  f.text = std::move(text);
-  ShowGetText(f);
+  text.resize(e_.Width, ' ');
+  text_ = std::move(text);
+  return Whole();
 }
 
 // Numbers.
 
-bool FormEditor::RealKeyDropped(const FieldEdit& f, std::uint8_t key) const {
-  const GetEntry& e = *f.e;
-  const char dp = text_.DecimalPoint;
-  const int i = PosOf(e, f.col);
+bool FieldText::RealKeyDropped(std::uint8_t key) const {
+  const char dp = rules_.decimalPoint;
+  const int i = PosOf(col_);
   int p = 0;
-  if (e.Template) {
-    const std::size_t at = e.Template->find(dp);
+  if (e_.Template) {
+    const std::size_t at = e_.Template->find(dp);
     if (at != std::string::npos) p = static_cast<int>(at) + 1;
   }
-  if (key == static_cast<std::uint8_t>(dp)) return e.Decimals == 0 || (p != 0 && i - 1 > p);
+  if (key == static_cast<std::uint8_t>(dp)) return e_.Decimals == 0 || (p != 0 && i - 1 > p);
   if (key == '-') {
-    const std::size_t at = f.text.find('-');
+    const std::size_t at = text_.find('-');
     const int m = at == std::string::npos ? 0 : static_cast<int>(at) + 1;
     return (p != 0 && i > p) || i - 1 > m;
   }
   return false;
 }
 
-void FormEditor::DecimalPointTyped(FieldEdit& f) {
-  const GetEntry& e = *f.e;
-  const char dp = text_.DecimalPoint;
-  const std::size_t at = f.text.find(dp);
-  const std::string whole = TrimLeft(TrimRight(at == std::string::npos ? f.text : f.text.substr(0, at)));
+FieldChange FieldText::PointTyped() {
+  const char dp = rules_.decimalPoint;
+  const std::size_t at = text_.find(dp);
+  const std::string whole = TrimLeft(TrimRight(at == std::string::npos ? text_ : text_.substr(0, at)));
   const char first = whole.empty() ? ' ' : whole[0];
   const double value = TextToReal(whole, dp);
-  f.text = RealToText(value, Span(e), e.Decimals, dp);
+  text_ = RealToText(value, e_.Span(), e_.Decimals, dp);
   // A minus sign typed before the point survives the reformatting of 0.
-  if (first == '-' && value == 0 && e.Decimals > 0) {
-    const std::size_t point = f.text.find(dp);
-    if (point != std::string::npos && point > 0) f.text[point - 1] = '-';
+  if (first == '-' && value == 0 && e_.Decimals > 0) {
+    const std::size_t point = text_.find(dp);
+    if (point != std::string::npos && point > 0) text_[point - 1] = '-';
   }
-  ShowGetText(f);
-  f.col = e.LastCol - e.Decimals;
+  col_ = e_.LastCol - e_.Decimals;
+  return Whole();
 }
 
-void FormEditor::NumericEnter(FieldEdit& f) {
-  const GetEntry& e = *f.e;
-  if (!f.typed || f.text.size() <= 1) return;
-  const std::uint8_t p = f.prevKey;
-  const bool moved = p == form_keys::Right || p == form_keys::Backspace || p == form_keys::Home ||
-                     p == form_keys::End || p == form_keys::Left;
-  const bool keptAtEnd = f.keyCol == e.LastCol && f.stayedAtEnd;
-  if (!moved && !keptAtEnd) {
-    const int left = std::clamp(PosOf(e, f.keyCol) - 1, 0, static_cast<int>(f.text.size()));
-    f.text = TrimLeft(TrimRight(f.text.substr(0, static_cast<std::size_t>(left))));
+FieldChange FieldText::EnterNumber(std::optional<int> cutAt) {
+  if (text_.size() <= 1) return {};
+  if (cutAt) {
+    const int left = std::clamp(PosOf(*cutAt) - 1, 0, static_cast<int>(text_.size()));
+    text_ = TrimLeft(TrimRight(text_.substr(0, static_cast<std::size_t>(left))));
   }
-  f.text = RealToText(TextToReal(f.text, text_.DecimalPoint), Span(e), e.Decimals, text_.DecimalPoint);
-  ShowGetText(f);
+  text_ = RealToText(TextToReal(text_, rules_.decimalPoint), e_.Span(), e_.Decimals, rules_.decimalPoint);
+  return Whole();
 }
 
-// Storing back.
-
-void FormEditor::StoreGetValue(FieldEdit& f) {
-  GetEntry& e = *f.e;
-  const char dp = text_.DecimalPoint;
-  const std::string& t = f.text;
-  switch (e.FieldType) {
-    case _LOGICAL: {
-      const auto c = UpperCase(static_cast<std::uint8_t>(CharAt(t, 1)));
-      auto& v = std::get<LogicalVar>(e.VarPtr).get();
-      if (In(country_.LogicalFalseLetters, c)) {
-        v = 0;
-      } else if (In(country_.LogicalTrueLetters, c)) {
-        v = 1;
-      }
-      break;
-    }
-    case _BYTE:
-      std::get<ByteVar>(e.VarPtr).get() = static_cast<std::uint8_t>(std::clamp<int>(TextToInt(t, dp), 0, 255));
-      break;
-    case _CHAR: std::get<CharVar>(e.VarPtr).get() = CharAt(t, 1); break;
-    case _DATE:
-    case _TIME:
-    case _STRING: {
-      std::string value = t;
-      if (e.FieldType == _STRING && e.Decimals != 0) {
-        value = TrimLeft(TrimRight(value)).substr(0, e.Width);
-      } else {
-        value.resize(e.Width, ' ');
-      }
-      if (auto* v = std::get_if<DateVar>(&e.VarPtr)) v->get() = value;
-      if (auto* v = std::get_if<TimeVar>(&e.VarPtr)) v->get() = value;
-      if (auto* v = std::get_if<StringVar>(&e.VarPtr)) v->get() = value;
-      break;
-    }
-    case _REAL: std::get<RealVar>(e.VarPtr).get() = TextToReal(t, dp); break;
-    case _WORD:
-      std::get<WordVar>(e.VarPtr).get() = static_cast<std::uint16_t>(static_cast<std::uint32_t>(TextToLong(t, dp)) & 0xFFFFu);
-      break;
-    case _INTEGER: std::get<IntegerVar>(e.VarPtr).get() = TextToInt(t, dp); break;
-    case _SHORTINT:
-      std::get<ShortIntVar>(e.VarPtr).get() = static_cast<std::int8_t>(std::clamp<std::int32_t>(TextToLong(t, dp), -128, 127));
-      break;
-    case _LONGINT: std::get<LongIntVar>(e.VarPtr).get() = TextToLong(t, dp); break;
-    default: break;  // memo and read-only fields are never written back
+bool FieldText::HoldsData() const {
+  int count = 0;
+  for (int pos = 1; pos <= e_.Span(); ++pos) count += At(pos) != ' ' ? 1 : 0;
+  if (count > 0 && e_.Template) {
+    for (char c : *e_.Template) count -= (rules_.chars.IsLiteral(c) && c != ' ') ? 1 : 0;
   }
+  return count > 0;
+}
+
+// Moving the cursor.
+
+void FieldText::End() {
+  col_ = e_.LastCol;
+  while (col_ > e_.FirstCol && At(PosOf(col_) - 1) == ' ') --col_;
+  while (col_ >= e_.FirstCol && IsLiteralCol(col_)) --col_;
+}
+
+void FieldText::Right(bool confine) {
+  ++col_;
+  while (col_ <= e_.LastCol && IsLiteralCol(col_)) ++col_;
+  if (confine && col_ > e_.LastCol) col_ = e_.LastCol;
+}
+
+void FieldText::Left(bool confine) {
+  --col_;
+  while (col_ >= e_.FirstCol && IsLiteralCol(col_)) --col_;
+  if (confine && col_ < e_.FirstCol) {
+    col_ = e_.FirstCol;
+    OntoData();
+  }
+}
+
+void FieldText::WordRight() {
+  if (e_.FieldType == _READONLY || col_ == e_.LastCol) return;
+  const int w = e_.Width;
+  int i = PosOf(col_);
+  while (!(At(i) == ' ' || i >= w)) ++i;
+  while (!(At(i) != ' ' || i >= w)) ++i;
+  col_ = i <= w ? e_.FirstCol + i - 1 : e_.LastCol;
+  if (At(PosOf(col_)) == ' ') {
+    // No further word: onto the last non-blank character.
+    int j = PosOf(col_);
+    while (j > 1 && At(j) == ' ') --j;
+    col_ = At(j) == ' ' ? e_.FirstCol : e_.FirstCol + j - 1;
+  }
+  OntoData();
+}
+
+void FieldText::WordLeft() {
+  if (e_.FieldType == _READONLY || col_ == e_.FirstCol) return;
+  int i = PosOf(col_);
+  while (i > 1 && At(i) != ' ') --i;
+  while (i > 1 && At(i) == ' ') --i;
+  while (i > 1 && At(i) != ' ') --i;
+  if (At(i) == ' ') ++i;
+  col_ = e_.FirstCol + i - 1;
+  OntoData();
+}
+
+void FieldText::OntoData() {
+  while (col_ < e_.LastCol && IsLiteralCol(col_)) ++col_;
 }
 
 }  // namespace vorlix

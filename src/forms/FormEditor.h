@@ -9,12 +9,13 @@
 //
 // Routines attached to fields run one GET level deeper (at most 6 levels),
 // so they may define and read GETs of their own: ReadGets is re-entrant, and
-// the state of each field being edited lives on the stack of its EditGet.
+// the state of each field being edited lives in its visit (FieldVisit), on
+// the stack of its EditGet. The text of a field and the rules it is edited
+// by are FieldText's.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "common/country/CountrySettings.h"
 #include "common/keyboard/Keyboard.h"
@@ -29,6 +30,8 @@
 #include "screen/pictures/ValueFormat.h"
 
 namespace vorlix {
+
+class FieldVisit;
 
 class FormEditor {
  public:
@@ -66,88 +69,14 @@ class FormEditor {
   static bool CheckTime(std::string& text, bool hourFlag);
 
  private:
-  // The state of one visit of a field (one EditGet run).
-  struct FieldEdit {
-    GetEntry* e = nullptr;
-    int field = 0;
-    int startField = 0;
-    std::string text;  // the edit text; position i is shown at FirstCol + i - 1
-    int col = 0;
-    int keyCol = 0;    // where the cursor stood when the current key came
-    bool leaving = false;
-    bool formExit = false;
-    bool firstKey = true;
-    bool typed = false;
-    bool valid = true;
-    bool stayedAtEnd = false;
-    bool extended = false;
-    std::uint8_t prevKey = 0;
-    int choice = 0;
-    bool keyRead = false;  // the edit loop read a key in this visit
-  };
+  // One visit of a field (FieldVisit.h) reads the settings and services
+  // below and calls back for the levels and the routines.
+  friend class FieldVisit;
 
-  // What happens after a key has been acted on.
-  enum class Next { Continue, Checks, AfterChecks, Finish };
-
-  // Driver and nesting (ReadGets.cpp). EditGet tells whether the visit
-  // read a key.
-  bool EditGet(int& field);
+  // Visits one field (EditGet); true when the visit read a key.
+  bool EditGet(const GetEntry& e, int& field);
+  // Every GET of the level drawn again, framed.
   void RedrawLevel();
-  int Count() const { return gets_.Count(); }
-
-  // Edit loop and key map (EditLoop.cpp).
-  bool WaitForKey(FieldEdit& f);
-  Next ReadAndAct(FieldEdit& f);
-  Next Act(FieldEdit& f, std::uint8_t code);
-  Next FunctionKey(FieldEdit& f, const GetState::UserProc& routine);
-  void Typing(FieldEdit& f, std::uint8_t key);
-  void RunMemoEditor(FieldEdit& f);
-  void AfterKey(FieldEdit& f, std::uint8_t code);
-  void Finish(FieldEdit& f, int& field);
-  void PlaceCursor(const FieldEdit& f);
-
-  // Field-type editing (FieldText.cpp).
-  void LoadGetText(FieldEdit& f);
-  void ShowGetText(const FieldEdit& f);
-  void ShowGetChar(const FieldEdit& f, int col);
-  void RestoreLiterals(FieldEdit& f);
-  void ClearOnFirstKey(FieldEdit& f);
-  bool PutGetChar(FieldEdit& f, std::uint8_t key);
-  void DeleteGetChar(FieldEdit& f);
-  void WordLeft(FieldEdit& f);
-  void WordRight(FieldEdit& f);
-  void DeleteWordRight(FieldEdit& f);
-  void ClearToEnd(FieldEdit& f);
-  void NextChoice(FieldEdit& f);
-  bool RealKeyDropped(const FieldEdit& f, std::uint8_t key) const;
-  void DecimalPointTyped(FieldEdit& f);
-  void NumericEnter(FieldEdit& f);
-  void StoreGetValue(FieldEdit& f);
-  bool Accepts(const FieldEdit& f, std::uint8_t key) const;
-  // The column of the first literal right of the cursor, or 0 when there is
-  // none up to LastCol.
-  int LiteralStop(const FieldEdit& f) const;
-
-  // Checks on leaving (LeavingChecks.cpp).
-  void LeavingChecks(FieldEdit& f);
-  bool RequiredAndValid(FieldEdit& f);
-  bool InRange(const FieldEdit& f) const;
-  void RangeMessage(const GetEntry& e);
-  void RefuseLeaving(FieldEdit& f);
-
-  // Template helpers.
-  static int Span(const GetEntry& e) { return e.LastCol - e.FirstCol + 1; }
-  static int PosOf(const GetEntry& e, int col) { return col - e.FirstCol + 1; }
-  // The template character at a position (from 1), or 0 when the GET has no
-  // template or the template is shorter.
-  static char TemplateAt(const GetEntry& e, int pos);
-  bool HasTemplate(const GetEntry& e) const { return e.Template && !e.Template->empty(); }
-  bool IsLiteralCol(const GetEntry& e, int col) const;
-  std::uint8_t ActiveColor(const GetEntry& e) const;
-  static char CharAt(const std::string& text, int pos);
-  // The absolute screen row and column of a field column; columns past 80
-  // go on at the start of the following rows.
-  void ScreenPos(const GetEntry& e, int col, int& row, int& screenCol) const;
 
   ScreenLibrary& screen_;
   GetDefinitions& gets_;
@@ -161,7 +90,7 @@ class FormEditor {
   // The template characters in force for the form being read.
   TemplateChars chars_;
   // The field being edited at the innermost level, or null.
-  FieldEdit* active_ = nullptr;
+  FieldVisit* active_ = nullptr;
   // Skipped fields are passed downward whatever the last key was: set when
   // a skip upward left the first field, cleared by the next key read.
   bool skipDownward_ = false;

@@ -2,8 +2,10 @@
 // data, a date or time must be valid, a value with a range must lie inside
 // it (with the range message on the message row when it does not).
 #include <algorithm>
+#include <vector>
 
 #include "common/country/DateFormats.h"
+#include "forms/FieldVisit.h"
 #include "forms/FormEditor.h"
 #include "screen/pictures/TextRoutines.h"
 
@@ -41,107 +43,99 @@ std::string TimeDigits(std::string_view text, bool fivePlaces) {
 
 }  // namespace
 
-void FormEditor::RefuseLeaving(FieldEdit& f) {
-  f.leaving = false;
+void FieldVisit::RefuseLeaving() {
+  leaving_ = false;
   screen_.Beep();
-  f.col = f.e->FirstCol;
-  f.field = f.startField;
+  text_.Home();
+  field_ = startField_;
 }
 
-void FormEditor::LeavingChecks(FieldEdit& f) {
-  const GetEntry& e = *f.e;
-  f.valid = RequiredAndValid(f);
-  if (e.RangeOn && f.leaving && !InRange(f)) {
-    RefuseLeaving(f);
-    if (form_.SGRangeMessage) RangeMessage(e);
+void FieldVisit::LeavingChecks() {
+  const bool valid = RequiredAndValid();
+  if (e_.RangeOn && leaving_ && !InRange()) {
+    RefuseLeaving();
+    if (form_.SGRangeMessage) RangeMessage();
   }
-  if (!f.leaving) return;
+  if (!leaving_) return;
   bool refused = false;
-  if (e.Required && !f.valid) {
+  if (e_.Required && !valid) {
     refused = true;
-  } else if ((e.FieldType == _DATE || e.FieldType == _TIME) && !f.valid) {
+  } else if ((e_.FieldType == _DATE || e_.FieldType == _TIME) && !valid) {
     // PgDn, PgUp and Ctrl-End leave the cursor inside the field: the form
     // may then end with the text as it is.
-    const bool formExit = f.col >= e.FirstCol && f.col <= e.LastCol && f.field == f.startField;
+    const bool formExit = text_.Inside() && field_ == startField_;
     refused = !formExit;
   }
-  if (refused) RefuseLeaving(f);
+  if (refused) RefuseLeaving();
 }
 
-bool FormEditor::RequiredAndValid(FieldEdit& f) {
-  const GetEntry& e = *f.e;
-  std::string& t = f.text;
-  const bool hourFlag = e.Decimals != 0;
-  if (!e.Required) {
-    if (e.FieldType == _DATE) return CheckDate(t);
-    if (e.FieldType == _TIME) return CheckTime(t, hourFlag);
+bool FieldVisit::RequiredAndValid() {
+  std::string& t = text_.Text();
+  const bool hourFlag = e_.Decimals != 0;
+  if (!e_.Required) {
+    if (e_.FieldType == _DATE) return editor_.CheckDate(t);
+    if (e_.FieldType == _TIME) return FormEditor::CheckTime(t, hourFlag);
     return true;
   }
-  switch (e.FieldType) {
+  switch (e_.FieldType) {
     case _LOGICAL:
-    case _CHAR: return CharAt(t, 1) != ' ';
+    case _CHAR: return text_.At(1) != ' ';
     case _DATE: {
-      const bool date = CheckDate(t);
-      return date && !HasBlank(t, e.Width);
+      const bool date = editor_.CheckDate(t);
+      return date && !HasBlank(t, e_.Width);
     }
     case _TIME: {
-      const bool time = CheckTime(t, hourFlag);
-      return time && !HasBlank(t, e.Width);
+      const bool time = FormEditor::CheckTime(t, hourFlag);
+      return time && !HasBlank(t, e_.Width);
     }
     case _MEMO:
     case _READONLY: return true;
-    default: {
-      // Data, not counting the template's own literals.
-      int count = 0;
-      for (int pos = 1; pos <= Span(e); ++pos) count += CharAt(t, pos) != ' ' ? 1 : 0;
-      if (count > 0 && e.Template) {
-        for (char c : *e.Template) count -= (chars_.IsLiteral(c) && c != ' ') ? 1 : 0;
-      }
-      return count > 0;
-    }
+    // Data, not counting the template's own literals.
+    default: return text_.HoldsData();
   }
 }
 
-bool FormEditor::InRange(const FieldEdit& f) const {
-  const GetEntry& e = *f.e;
-  const char dp = text_.DecimalPoint;
+bool FieldVisit::InRange() const {
+  const char dp = text_.Rules().decimalPoint;
+  const std::string& text = text_.Text();
+  const std::uint8_t dateFormat = editor_.dates_.DateFormat;
   double low = 0, high = 0, value = 0;
-  switch (e.FieldType) {
+  switch (e_.FieldType) {
     case _DATE: {
-      const bool four = e.Width == 10;
-      low = TextToReal(DateDigits(e.RangeLow, dates_.DateFormat, four), dp);
-      high = TextToReal(DateDigits(e.RangeHigh, dates_.DateFormat, four), dp);
-      value = TextToReal(DateDigits(f.text, dates_.DateFormat, four), dp);
+      const bool four = e_.Width == 10;
+      low = TextToReal(DateDigits(e_.RangeLow, dateFormat, four), dp);
+      high = TextToReal(DateDigits(e_.RangeHigh, dateFormat, four), dp);
+      value = TextToReal(DateDigits(text, dateFormat, four), dp);
       break;
     }
     case _TIME: {
-      const bool five = e.Width == 5;
-      low = TextToReal(TimeDigits(e.RangeLow, five), dp);
-      high = TextToReal(TimeDigits(e.RangeHigh, five), dp);
-      value = TextToReal(TimeDigits(f.text, five), dp);
+      const bool five = e_.Width == 5;
+      low = TextToReal(TimeDigits(e_.RangeLow, five), dp);
+      high = TextToReal(TimeDigits(e_.RangeHigh, five), dp);
+      value = TextToReal(TimeDigits(text, five), dp);
       break;
     }
     default:
-      if (!IsNumericType(e.FieldType)) {
+      if (!IsNumericType(e_.FieldType)) {
         // The range of any other type lists the characters allowed first.
-        return e.RangeLow.find(CharAt(f.text, 1)) != std::string::npos;
+        return e_.RangeLow.find(text_.At(1)) != std::string::npos;
       }
-      low = TextToReal(e.RangeLow, dp);
-      high = TextToReal(e.RangeHigh, dp);
-      value = TextToReal(f.text, dp);
+      low = TextToReal(e_.RangeLow, dp);
+      high = TextToReal(e_.RangeHigh, dp);
+      value = TextToReal(text, dp);
       break;
   }
   return low <= value && value <= high;
 }
 
-void FormEditor::RangeMessage(const GetEntry& e) {
+void FieldVisit::RangeMessage() {
   constexpr int Columns = TextScreen::Columns;
   constexpr int MessageCol = 19;
   const int row = std::clamp(form_.SGMessageRow + (screen_.ZeroBasedCoords ? 1 : 0), 1, 25);
   const std::vector<Cell> saved = screen_.SaveCells(row, 1, Columns);
   screen_.WriteCells(Spaces(Columns), row, 1, screen_.StandardColor);
-  std::string message = "Range = " + e.RangeLow;
-  if (e.FieldType != _CHAR) message += " to " + e.RangeHigh;
+  std::string message = "Range = " + e_.RangeLow;
+  if (e_.FieldType != _CHAR) message += " to " + e_.RangeHigh;
   message += "   Press any key...";
   screen_.WriteCells(message, row, MessageCol, screen_.StandardColor);
   screen_.ConsoleOutput().Screen().SetCursor(row, MessageCol + static_cast<int>(message.size()));

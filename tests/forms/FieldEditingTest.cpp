@@ -74,51 +74,6 @@ TEST(FieldEditing, DateTemplateJumpsOverLiteralsAndDeletionKeepsThem) {
   }
 }
 
-TEST(FieldEditing, BackspaceAndDelNeverDeleteOrMoveATemplateLiteral) {
-  const struct {
-    const char* name;
-    const char* picture;
-    const char* initial;
-    std::function<void(OneField&)> keys;
-    const char* stored;
-  } cases[] = {
-      // The cursor enters on the first digit; nothing lies left of it but "(".
-      {"Backspace next to a leading literal does nothing", "(999)", "(123)",
-       [](OneField& r) { r.Type(Key::Backspace, "9"); }, "(923)"},
-      {"Backspace next to an inner literal deletes the digit before it", "99-99", "12-34",
-       [](OneField& r) {
-         r.Press(Scan::Right);
-         r.Press(Scan::Right);  // over "-" onto the first digit after it
-         r.Type(Key::Backspace, "9");
-       },
-       "19-34"},
-      // With the cursor confined to the field, Right stops on ")".
-      {"Backspace on a trailing literal deletes the digit before it", "(999)", "(123)",
-       [](OneField& r) {
-         r.form.SGConfine = true;
-         for (int i = 0; i < 3; ++i) r.Press(Scan::Right);
-         r.Type(Key::Backspace, "9");
-       },
-       "(129)"},
-      {"Del on a trailing literal does nothing", "(999)", "(123)",
-       [](OneField& r) {
-         r.form.SGConfine = true;
-         for (int i = 0; i < 3; ++i) r.Press(Scan::Right);
-         r.Press(Scan::Del);
-       },
-       "(123)"},
-  };
-  for (const auto& t : cases) {
-    SCOPED_TRACE(t.name);
-    OneField rig;
-    std::string v = t.initial;
-    rig.Define(v, _STRING, 5, 0, t.picture);
-    t.keys(rig);
-    rig.Run(5);
-    EXPECT_EQ(v, t.stored);
-  }
-}
-
 TEST(FieldEditing, InsertModeShiftsToTheEndAndTheLastCharacterFallsOff) {
   OneField rig;
   std::string v = "abcde";

@@ -179,6 +179,41 @@ TEST(ReadGets, NextFieldAfterAFieldChoosesWhereToGoAndBeyondTheCountEndsTheProgr
   EXPECT_EQ(rig.errors.ErrorText, "SGNextField = 5\r\nValid Range = 1..3 [ReadGets]");
 }
 
+TEST(ReadGets, AWayOutEndsTheFormWhateverFieldARoutineChoseNext) {
+  // The WHEN routine of field 1 chooses field 3, or field 1 itself, to come
+  // next; the key that ends the form is followed by a "z" that would land in
+  // field 3.
+  const struct {
+    const char* name;
+    int next;
+    std::vector<KeyPress> keys;
+    int exitCode;
+  } cases[] = {
+      {"Esc", 3, {Char(Key::Esc)}, sg_exit::Escape},
+      {"Ctrl-Q", 3, {Char(Key::CtrlQ)}, sg_exit::Quit},
+      {"PgDn", 3, {Ext(Scan::PgDn)}, sg_exit::AtOnce},
+      {"PgUp", 3, {Ext(Scan::PgUp)}, sg_exit::Backward},
+      {"Ctrl-End", 3, {Ext(Scan::CtrlEnd)}, sg_exit::Forward},
+      {"an exit key", 3, {Char('q')}, sg_exit::AtOnce},
+      {"a function key's routine that stops the form", 3, {Ext(Scan::F1)}, sg_exit::AtOnce},
+      {"the keys running out while field 1 sends the cursor to itself", 1, {}, sg_exit::Escape},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    ThreeFields rig;
+    rig.gets.Entry(1)->WhenProc = [&rig, next = t.next] { rig.form.SGNextField = static_cast<std::uint8_t>(next); };
+    rig.form.SGExitKeys.set('q');
+    rig.form.SGKeyProcs[0] = [&rig] { rig.form.SGAbort = true; };
+    rig.Keys(t.keys);
+    if (!t.keys.empty()) rig.Type("z");
+    rig.editor.ReadGets();
+    EXPECT_EQ(rig.form.SGExitCode, t.exitCode);
+    EXPECT_EQ(rig.c, "ccccc");
+    EXPECT_EQ(rig.form.SGNextField, 0);
+    EXPECT_EQ(rig.gets.Count(), 0);
+  }
+}
+
 TEST(ReadGets, DisplayOnlyFieldsArePassedOverInTheDirectionOfTravel) {
   {
     ThreeFields rig;

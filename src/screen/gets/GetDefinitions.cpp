@@ -1,5 +1,5 @@
 // The GET table: SayGet with the defaults of each type, SetValid, ShowGet,
-// ClearGets, the level tables, and the screen library's start-up and exit.
+// ClearGets and the level tables.
 #include "screen/gets/GetDefinitions.h"
 
 #include <algorithm>
@@ -103,9 +103,8 @@ TypeDefaults DefaultsOf(std::uint8_t type, std::uint8_t w, std::uint8_t decimals
 }
 
 std::size_t VariableLength(const GetVariable& variable) {
-  if (const auto* s = std::get_if<StringVar>(&variable)) return s->get().size();
-  if (const auto* r = std::get_if<ReadOnlyVar>(&variable)) return r->get().size();
-  return 0;
+  const std::string* text = StringOf(variable);
+  return text ? text->size() : 0;
 }
 
 }  // namespace
@@ -259,35 +258,6 @@ std::string GetDefinitions::FormatGetValue(const GetEntry& e) const {
 
 ValueFormat GetDefinitions::CurrentValueFormat() const {
   return ValueFormat{text_.DecimalPoint, country_.YesNoLetters, TemplateCharsOf(form_)};
-}
-
-void GetDefinitions::ScreenInit(ExitChain& chain) {
-  if (screen_.Heap().LargestFreeBlock() < LevelBlockSize) {
-    screen_.Errors().ReportError(error_code::InsufficientMemory, "For GET table [SAYGET4]");
-    return;
-  }
-  chain.Link([this] { ScreenExit(); });
-  for (auto& routine : form_.SGKeyProcs) routine = nullptr;
-  for (int level = 1; level <= MaxLevels; ++level) CloseLevel(level);
-  GetCount.fill(0);
-  GetLevel = 1;
-  form_.SGNextField = 0;
-  OpenLevel(1);
-  form_.SGClearAfterRead = true;
-  screen_.SGActiveColor = 0;
-  country_.SetLanguage(country_.CountryDateFormat);
-  screen_.VideoStartup();
-}
-
-void GetDefinitions::ScreenExit() {
-  for (int level = GetLevel; level >= 1; --level) {
-    GetLevel = static_cast<std::uint8_t>(level);
-    ClearGets();
-  }
-  GetLevel = 1;
-  for (int level = 1; level <= MaxLevels; ++level) CloseLevel(level);
-  screen_.SetCursorType(screen_.StartupCursor);
-  screen_.SetCursorShape();
 }
 
 bool GetDefinitions::OpenLevel(int level) {

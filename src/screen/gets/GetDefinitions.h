@@ -77,10 +77,10 @@ class GetDefinitions {
   std::string FormatGetValue(const GetEntry& e) const;
   ValueFormat CurrentValueFormat() const;
 
-  // The screen library's start-up: the level-1 table, the form editor's
-  // start values, the language of the country and the video start-up; links
-  // ScreenExit into the exit chain. The chain must run (or be dropped)
-  // before this object goes.
+  // The screen library's start-up (ScreenStartup.cpp): the level-1 table,
+  // the form editor's start values, the language of the country and the
+  // video start-up; links ScreenExit into the exit chain. The chain must run
+  // (or be dropped) before this object goes.
   void ScreenInit(ExitChain& chain);
   // Program end: releases the GETs of every open level and the level tables,
   // and puts the cursor shape back.

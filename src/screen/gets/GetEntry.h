@@ -125,6 +125,21 @@ inline GetVariable BindGetVariable(std::int32_t& v, std::uint8_t type) {
   return {};
 }
 
+// The text variable of a date, time, string or read-only GET; null for the
+// variables of the other types. The variable is the caller's, so a const
+// GetVariable still gives it to be written.
+template <typename V>
+std::string* StringIn(const V&) {
+  return nullptr;
+}
+template <std::uint8_t Code>
+std::string* StringIn(const FieldRef<Code, std::string>& variable) {
+  return &variable.get();
+}
+inline std::string* StringOf(const GetVariable& variable) {
+  return std::visit([](const auto& v) { return StringIn(v); }, variable);
+}
+
 // The picture function letter of a GET that has none.
 inline constexpr char NoPictureFunction = static_cast<char>(255);
 
@@ -161,6 +176,9 @@ struct GetEntry {
   std::uint8_t Width = 0;                // display width of the value
 
   bool HasTemplate() const { return Template.has_value(); }
+  // The columns of the value, FirstCol to LastCol. A picture's template
+  // may make them more or fewer than Width.
+  int Span() const { return LastCol - FirstCol + 1; }
 };
 
 }  // namespace vorlix

@@ -1,4 +1,5 @@
-// The display text of a GET's value.
+// The text of a GET's value, as it is shown and as the edit text of a
+// field being edited.
 #include "screen/pictures/ValueFormat.h"
 
 #include <algorithm>
@@ -37,8 +38,11 @@ TemplateChars TemplateCharsOf(const GetState& form) {
   return TemplateChars{form.SGCustomChars.any(), form.SGCustomMark};
 }
 
-std::string FormatGetValue(const GetEntry& e, const ValueFormat& format) {
+std::string FormatGetValue(const GetEntry& e, const ValueFormat& format, const ValueLayout& layout) {
   const std::uint8_t width = e.Width;
+  // The places of a number: a field's columns may be none at all, and a
+  // number has at most 255.
+  const auto places = layout.numbersInSpan ? static_cast<std::uint8_t>(std::clamp(e.Span(), 0, 255)) : width;
   std::string t;
   switch (e.FieldType) {
     case _LOGICAL: {
@@ -48,24 +52,31 @@ std::string FormatGetValue(const GetEntry& e, const ValueFormat& format) {
       break;
     }
     case _CHAR: t = std::string(1, std::get<CharVar>(e.VarPtr).get()); break;
-    case _BYTE: t = IntToText(std::get<ByteVar>(e.VarPtr).get(), width); break;
-    case _SHORTINT: t = IntToText(std::get<ShortIntVar>(e.VarPtr).get(), width); break;
-    case _WORD: t = IntToText(std::get<WordVar>(e.VarPtr).get(), width); break;
-    case _INTEGER: t = IntToText(std::get<IntegerVar>(e.VarPtr).get(), width); break;
+    case _BYTE: t = IntToText(std::get<ByteVar>(e.VarPtr).get(), places); break;
+    case _SHORTINT: t = IntToText(std::get<ShortIntVar>(e.VarPtr).get(), places); break;
+    case _WORD: t = IntToText(std::get<WordVar>(e.VarPtr).get(), places); break;
+    case _INTEGER: t = IntToText(std::get<IntegerVar>(e.VarPtr).get(), places); break;
     case _LONGINT: t = IntToText(std::get<LongIntVar>(e.VarPtr).get(), width); break;
-    case _REAL: t = RealToText(std::get<RealVar>(e.VarPtr).get(), width, e.Decimals, format.DecimalPoint); break;
+    case _REAL: t = RealToText(std::get<RealVar>(e.VarPtr).get(), places, e.Decimals, format.DecimalPoint); break;
     case _MEMO: t = std::get<MemoVar>(e.VarPtr).get() == 0 ? "memo" : "MEMO"; break;
-    case _STRING: t = TextValue(e, std::get<StringVar>(e.VarPtr).get(), format.Chars); break;
-    case _DATE: t = TextValue(e, std::get<DateVar>(e.VarPtr).get(), format.Chars); break;
-    case _TIME: t = TextValue(e, std::get<TimeVar>(e.VarPtr).get(), format.Chars); break;
-    case _READONLY: t = TextValue(e, std::get<ReadOnlyVar>(e.VarPtr).get(), format.Chars); break;
+    case _STRING:
+    case _DATE:
+    case _TIME:
+    case _READONLY: {
+      const std::string* value = StringOf(e.VarPtr);
+      t = TextValue(e, value ? *value : std::string(), format.Chars);
+      break;
+    }
     default: t.clear(); break;
   }
   if (t.size() > width) t = Replicate('*', width);
+  if (t.size() < width) t.resize(width, ' ');
+  if (layout.pointInPlace && e.FieldType == _REAL && e.Decimals > 0 && e.Decimals < width) {
+    t[width - e.Decimals - 1u] = format.DecimalPoint;
+  }
   if (IsNumericType(e.FieldType) && e.PictureFunction == 'Z' && TextToReal(t, format.DecimalPoint) == 0) {
     t = Spaces(width);
   }
-  if (t.size() < width) t.resize(width, ' ');
   return t;
 }
 

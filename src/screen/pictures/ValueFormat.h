@@ -32,9 +32,24 @@ struct ValueFormat {
   TemplateChars Chars;
 };
 
-// The display text of the GET's value, exactly Width characters: numbers
+// How FormatGetValue lays the text out. A GET is shown (ShowGet) with the
+// defaults; the form editor makes the edit text of the field being edited
+// with EditLayout. Both blank a number that reads as 0 under "Z".
+struct ValueLayout {
+  // Byte, word, integer, shortint and real values right-aligned in the
+  // field's columns (GetEntry::Span) rather than in Width; a longint always
+  // takes Width. The text is then cut or padded to Width as ever.
+  bool numbersInSpan = false;
+  // A real with decimals keeps its decimal point at its template position,
+  // among the asterisks too when the number does not fit.
+  bool pointInPlace = false;
+};
+
+inline constexpr ValueLayout EditLayout{true, true};
+
+// The text of the GET's value, exactly Width characters: numbers
 // right-aligned ("*" when they do not fit, blank at 0 under the picture
 // function "Z"), texts cut or padded with the template's literals in place.
-std::string FormatGetValue(const GetEntry& e, const ValueFormat& format);
+std::string FormatGetValue(const GetEntry& e, const ValueFormat& format, const ValueLayout& layout = {});
 
 }  // namespace vorlix
