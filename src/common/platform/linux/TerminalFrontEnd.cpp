@@ -209,9 +209,10 @@ void TerminalFrontEnd::Flush() {
 }
 
 void TerminalFrontEnd::Changed() {
-  if (restored_) return;
-  if (Now() - lastWrite_ >= FrameTime) Flush();
+  if (ShowsChangesNow()) Flush();
 }
+
+bool TerminalFrontEnd::ShowsChangesNow() const { return !restored_ && Now() - lastWrite_ >= FrameTime; }
 
 void TerminalFrontEnd::CellsChanged(int row, int col, int count) {
   if (!renderer_) return;

@@ -86,6 +86,9 @@ class TerminalFrontEnd : public FrontEnd {
   // fewer rows than the model, the model's top rows are shown from now on.
   void ErrorOutputBegins(const std::vector<std::string>& lines) override;
   void Finish() override;
+  // A change is drawn at once when a frame's time has passed since the last
+  // drawing (as Changed() decides).
+  bool ShowsChangesNow() const override;
 
   // The colour count of a terminal type from its terminfo entry: 8 when
   // TERM is unset, empty or unknown; below 8 (even -1) when the entry has
