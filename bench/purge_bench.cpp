@@ -253,6 +253,8 @@ struct RunResult {
   int exitStatus = -1;
   double seconds = 0;
   long maxRssKiB = 0;
+  double userSeconds = 0;    // CPU time of the contender and its children
+  double systemSeconds = 0;
   char problem[512] = {};
 };
 
@@ -297,6 +299,8 @@ int waitChild(pid_t pid, rusage& usage, Clock::time_point deadline, bool& timedO
 void finish(RunResult& r, Clock::time_point start, const rusage& usage, int status, bool timedOut) {
   r.seconds = secondsSince(start);
   r.maxRssKiB = usage.ru_maxrss;
+  r.userSeconds = static_cast<double>(usage.ru_utime.tv_sec) + usage.ru_utime.tv_usec / 1e6;
+  r.systemSeconds = static_cast<double>(usage.ru_stime.tv_sec) + usage.ru_stime.tv_usec / 1e6;
   r.exitStatus = statusCode(status);
   if (timedOut) setProblem(r, "timed out");
   else if (r.exitStatus != 0) setProblem(r, "exit status " + std::to_string(r.exitStatus));
@@ -668,6 +672,8 @@ struct Figures {
   double callsPerFile = -1;
   long peakKiB = 0;
   int failures = 0;
+  std::vector<double> userSeconds;  // CPU times, one per repetition
+  std::vector<double> systemSeconds;
 };
 
 struct CaseResult {
@@ -816,14 +822,14 @@ int main(int argc, char** argv) {
         continue;
       }
       if (info.kind == kFind || info.kind == kFindOk) cr.reference = cr.figures.size();
-      cr.figures.push_back(Figures{info, {}, {}, -1, 0, 0});
+      cr.figures.push_back(Figures{info, {}, {}, -1, 0, 0, {}, {}});
     }
     std::printf("\n== case %zu: %s (%d entries, %d deleted, %d repetitions)\n", ci + 1, c.name.c_str(), c.entries,
                 c.oldFiles, c.repetitions);
     std::fflush(stdout);
 
     // One run of a contender in a fresh directory; false when it went wrong.
-    auto runOnce = [&](Figures& f, const std::string& callsFile, double& seconds, long& rssKiB) {
+    auto runOnce = [&](Figures& f, const std::string& callsFile, double& seconds, long& rssKiB, double (&cpu)[2]) {
       const std::string dir = root + "/run" + std::to_string(++copyNo);
       ::sync();  // what earlier runs left to write is not charged to this one
       makeDirectory(dir, c);
@@ -850,13 +856,15 @@ int main(int argc, char** argv) {
         ++failedRuns;
         std::fprintf(stderr, "  %-18s FAILED: %s\n", f.info.label, r.problem);
       } else if (opt.verbose) {
-        std::printf("  %-18s %8.4f s  %7.2f MiB%s\n", f.info.label, r.seconds, r.maxRssKiB / 1024.0,
-                    callsFile.empty() ? "" : "  (strace)");
+        std::printf("  %-18s %8.4f s  user %7.4f s  system %7.4f s  %7.2f MiB%s\n", f.info.label, r.seconds,
+                    r.userSeconds, r.systemSeconds, r.maxRssKiB / 1024.0, callsFile.empty() ? "" : "  (strace)");
       }
       std::remove(req.configFile);
       removeDirectory(dir);
       seconds = r.seconds;
       rssKiB = r.maxRssKiB;
+      cpu[0] = r.userSeconds;
+      cpu[1] = r.systemSeconds;
       return r.ok != 0;
     };
 
@@ -865,7 +873,8 @@ int main(int argc, char** argv) {
         const std::string calls = root + "/calls.txt";
         double seconds = 0;
         long rss = 0;
-        if (runOnce(f, calls, seconds, rss)) {
+        double cpu[2] = {0, 0};
+        if (runOnce(f, calls, seconds, rss, cpu)) {
           const long total = straceCalls(calls);
           if (total >= 0) f.callsPerFile = static_cast<double>(total) / c.oldFiles;
         }
@@ -879,9 +888,12 @@ int main(int argc, char** argv) {
         Figures& f = cr.figures[(static_cast<std::size_t>(rep) + turn) % n];
         double seconds = 0;
         long rss = 0;
-        if (!runOnce(f, "", seconds, rss)) continue;
+        double cpu[2] = {0, 0};
+        if (!runOnce(f, "", seconds, rss, cpu)) continue;
         times[static_cast<std::size_t>(&f - cr.figures.data())] = seconds;
         f.seconds.push_back(seconds);
+        f.userSeconds.push_back(cpu[0]);
+        f.systemSeconds.push_back(cpu[1]);
         f.peakKiB = std::max(f.peakKiB, rss);
       }
       const double ref = times[cr.reference];
@@ -889,10 +901,13 @@ int main(int argc, char** argv) {
         if (ref > 0 && times[k] > 0) cr.figures[k].ratios.push_back(times[k] / ref);
     }
 
-    std::printf("%-20s %9s %10s %18s %9s\n", "contender", "/ ref", "median s", "calls/deleted", "peak MiB");
+    std::printf("%-20s %9s %10s %8s %8s %18s %9s\n", "contender", "/ ref", "median s", "user s", "system s",
+                "calls/deleted", "peak MiB");
+    auto medianOf = [](const std::vector<double>& v, int decimals) { return v.empty() ? "-" : fixed(median(v), decimals); };
     for (const Figures& f : cr.figures)
-      std::printf("%-20s %9s %10s %18s %9s%s\n", f.info.label, f.ratios.empty() ? "-" : fixed(median(f.ratios), 2).c_str(),
-                  f.seconds.empty() ? "-" : fixed(median(f.seconds), 4).c_str(), fixed(f.callsPerFile, 2).c_str(),
+      std::printf("%-20s %9s %10s %8s %8s %18s %9s%s\n", f.info.label, medianOf(f.ratios, 2).c_str(),
+                  medianOf(f.seconds, 4).c_str(), medianOf(f.userSeconds, 4).c_str(),
+                  medianOf(f.systemSeconds, 4).c_str(), fixed(f.callsPerFile, 2).c_str(),
                   f.peakKiB > 0 ? fixed(f.peakKiB / 1024.0, 1).c_str() : "-", f.failures ? "  (FAILED runs)" : "");
     std::fflush(stdout);
     results.push_back(std::move(cr));

@@ -25,9 +25,9 @@ void EraseFile(DirectorySearch& search, const FoundFile& file, ErrorReporter& er
 }
 
 void EraseJudgedFile(DirectorySearch& search, const FoundFile& file, ErrorReporter& errors,
-                     std::string_view directory, const std::function<void()>& afterAttempt) {
+                     std::string_view directory, const std::function<void(bool deleted)>& afterAttempt) {
   const std::uint16_t code = search.DeleteJudged(file);
-  if (afterAttempt) afterAttempt();
+  if (afterAttempt) afterAttempt(code == 0);
   ReportIfRefused(code, file, errors, directory);
 }
 

@@ -21,10 +21,10 @@ void EraseFile(DirectorySearch& search, const FoundFile& file, ErrorReporter& er
 // The same for the entry that `search` handed out last, judged since with
 // nothing written or waited for: the look that judged it serves as the
 // re-check, so the file goes at once (DirectorySearch::DeleteJudged).
-// `afterAttempt` runs between the deletion and the report of a refusal: the
-// caller shows its progress there, after the file went, rather than between
-// the check and the deletion.
+// `afterAttempt` runs between the deletion and the report of a refusal, told
+// whether the file went: the caller shows its progress there, after the
+// file went, rather than between the check and the deletion.
 void EraseJudgedFile(DirectorySearch& search, const FoundFile& file, ErrorReporter& errors,
-                     std::string_view directory, const std::function<void()>& afterAttempt);
+                     std::string_view directory, const std::function<void(bool deleted)>& afterAttempt);
 
 }  // namespace vorlix

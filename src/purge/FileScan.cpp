@@ -3,7 +3,7 @@
 // the totals, and the notice when the entry limit cut the search.
 #include <charconv>
 #include <cstring>
-#include <optional>
+#include <functional>
 #include <string>
 
 #include "common/ProgramEnd.h"
@@ -47,9 +47,11 @@ bool PurgeProgram::Matches(const FoundFile& file, std::string_view searchDate) {
   // those of the entry before (in a large directory most files share a few
   // dates).
   const LocalDateTime now = rt_.platform.clock.Now();
-  AgeTest key{true, file.year, file.month, file.day, now.year, now.month, now.day, {}, false};
-  if (ageTest_.valid && ageTest_.SameDates(key) && ageTest_.searchDate == searchDate) return ageTest_.matches;
-  key.searchDate = searchDate;
+  if (ageTest_.valid && ageTest_.year == file.year && ageTest_.month == file.month && ageTest_.day == file.day &&
+      ageTest_.todayYear == now.year && ageTest_.todayMonth == now.month && ageTest_.todayDay == now.day &&
+      ageTest_.searchDate == searchDate)
+    return ageTest_.matches;
+  AgeTest key{true, file.year, file.month, file.day, now.year, now.month, now.day, std::string(searchDate), false};
   key.matches = AgeMatches(file, searchDate);
   ageTest_ = std::move(key);
   return ageTest_.matches;
@@ -77,24 +79,20 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDateV
   std::unique_ptr<DirectorySearch> search = rt_.platform.files.Search(mask, EntryLimit + 2);
   const std::size_t slash = mask.rfind('/');
   const std::string directoryPart(slash == std::string_view::npos ? std::string_view{} : mask.substr(0, slash + 1));
-  std::optional<FoundFile> current;
+  // The entry read last, one record filled again for every entry.
+  FoundFile current;
+  bool haveCurrent = false;
   bool currentMatches = false;
   int number = 0;
   auto next = [&] {
-    FoundFile entry;
-    if (search && search->Next(entry)) {
-      current = std::move(entry);
-      ++number;
-      currentMatches = Matches(*current, searchDate);
-      return true;
-    }
-    current.reset();
-    currentMatches = false;
-    return false;
+    haveCurrent = search && search->Next(current);
+    if (haveCurrent) ++number;
+    currentMatches = haveCurrent && Matches(current, searchDate);
+    return haveCurrent;
   };
   // Takes entries until one matches, the limit is passed or the search ends.
   auto skipToMatch = [&] {
-    while (current && !currentMatches && number <= EntryLimit && next()) {
+    while (haveCurrent && !currentMatches && number <= EntryLimit && next()) {
     }
   };
   // When the scan stops with an entry still current, the limit stopped it:
@@ -103,7 +101,7 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDateV
   // cut only if another entry follows it.
   auto cut = [&] {
     FoundFile following;
-    return current && (currentMatches || search->Next(following));
+    return haveCurrent && (currentMatches || search->Next(following));
   };
 
   if (!next()) {
@@ -111,26 +109,56 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDateV
     End(0);
   }
   skipToMatch();
-  if (!current || !currentMatches) {
+  if (!haveCurrent || !currentMatches) {
     searchCut_ = cut();
     out.WriteLine("No Matching Files Found!");
     ReportSearchCut();
     End(1);
   }
-  while (current && currentMatches && number < EntryLimit) {
+  // A refusal ends the run with its report, under the running count that
+  // includes the refused file.
+  const std::function<void(bool)> showProgress = [&](bool deleted) {
+    ProcessMatch(current, false);
+    if (!deleted) ShowRunningCount();
+  };
+  while (haveCurrent && currentMatches && number < EntryLimit) {
     if (askEachFile) {
       // The user may take minutes over the question: the file is checked
       // again just before it goes.
-      if (ProcessMatch(*current, true)) EraseFile(*search, *current, rt_.errors, directoryPart);
+      if (ProcessMatch(current, true)) EraseFile(*search, current, rt_.errors, directoryPart);
     } else {
       // The look that dated the entry is its check: it goes at once, and the
       // running count (which may write to a slow terminal) is shown after.
-      EraseJudgedFile(*search, *current, rt_.errors, directoryPart, [&] { ProcessMatch(*current, false); });
+      EraseJudgedFile(*search, current, rt_.errors, directoryPart, showProgress);
     }
     next();
     skipToMatch();
   }
+  ShowRunningCount();
   searchCut_ = cut();
+}
+
+void PurgeProgram::ShowRunningCount() {
+  if (!runningCountDue_) return;
+  runningCountDue_ = false;
+  // The same text as TrimLeft(IntToText(MatchesFound, 4)) gives, built in
+  // place.
+  constexpr std::string_view running = "Total Matches Found: ";
+  char line[running.size() + 8];
+  std::memcpy(line, running.data(), running.size());
+  const char* end = std::to_chars(line + running.size(), line + sizeof line, MatchesFound).ptr;
+  runningCountDigits_ = static_cast<int>(end - line - static_cast<std::ptrdiff_t>(running.size()));
+  rt_.screen.SayAt(1, rt_.console.CursorRow(), std::string_view(line, static_cast<std::size_t>(end - line)));
+}
+
+void PurgeProgram::CountRunningMatch() {
+  runningCountDue_ = true;
+  // When the count gains a digit it is written at once: the cursor then
+  // stands after the count of the file before, as it would had every count
+  // been written, whenever the screen is next shown.
+  int digits = 1;
+  for (int rest = MatchesFound; rest >= 10; rest /= 10) ++digits;
+  if (digits != runningCountDigits_ || rt_.platform.screen.ShowsChangesNow()) ShowRunningCount();
 }
 
 bool PurgeProgram::ProcessMatch(const FoundFile& file, bool askEachFile) {
@@ -140,13 +168,7 @@ bool PurgeProgram::ProcessMatch(const FoundFile& file, bool askEachFile) {
     ++MatchesFound;
     ++FilesErased;
     BytesFreed += size;
-    // The same text as TrimLeft(IntToText(MatchesFound, 4)) gives, built in
-    // place: it is written once per file.
-    constexpr std::string_view running = "Total Matches Found: ";
-    char line[running.size() + 8];
-    std::memcpy(line, running.data(), running.size());
-    const char* end = std::to_chars(line + running.size(), line + sizeof line, MatchesFound).ptr;
-    rt_.screen.SayAt(1, out.CursorRow(), std::string_view(line, static_cast<std::size_t>(end - line)));
+    CountRunningMatch();
     return true;
   }
 

@@ -69,6 +69,15 @@ class PurgeProgram {
 
   void ScanFiles(std::string_view mask, std::string_view searchDate, bool askEachFile);
   bool ProcessMatch(const FoundFile& file, bool askEachFile);
+  // The running count of automatic mode ("Total Matches Found: N" at the
+  // start of the cursor's row) rises with every file. It is written when the
+  // user would see it at once, and otherwise left out until then: what is
+  // on the screen whenever it is shown is what writing every count gives.
+  // CountRunningMatch counts a file; ShowRunningCount writes the count if a
+  // file was counted since it was written last, and comes before anything
+  // else is written.
+  void CountRunningMatch();
+  void ShowRunningCount();
   [[noreturn]] void FinalReport();
   // The notice of a search cut by the entry limit, on a line of its own.
   void ReportSearchCut();
@@ -103,15 +112,13 @@ class PurgeProgram {
     int todayYear = 0, todayMonth = 0, todayDay = 0;  // today's, read from the clock
     std::string searchDate;
     bool matches = false;
-    bool SameDates(const AgeTest& other) const {
-      return year == other.year && month == other.month && day == other.day && todayYear == other.todayYear &&
-             todayMonth == other.todayMonth && todayDay == other.todayDay;
-    }
   };
 
   Runtime& rt_;
   AgeTest ageTest_;
   bool searchCut_ = false;
+  bool runningCountDue_ = false;
+  int runningCountDigits_ = 0;  // of the count written last; 0: none yet
 };
 
 }  // namespace vorlix

@@ -1,6 +1,5 @@
 // Cell writes, window-relative positions and SayAt.
 #include <algorithm>
-#include <array>
 #include <vector>
 
 #include "screen/ScreenLibrary.h"
@@ -18,17 +17,7 @@ ScreenLibrary::~ScreenLibrary() {
 
 void ScreenLibrary::WriteCells(std::string_view text, int row, int col, std::uint8_t attr) {
   if (text.empty()) return;
-  // A line's worth of cells needs no allocation (a running count is written
-  // once per file).
-  std::array<Cell, TextScreen::Columns> line;
-  std::vector<Cell> longer;
-  Cell* cells = line.data();
-  if (text.size() > line.size()) {
-    longer.resize(text.size());
-    cells = longer.data();
-  }
-  for (std::size_t i = 0; i < text.size(); ++i) cells[i] = Cell{static_cast<std::uint8_t>(text[i]), attr};
-  console_.Screen().WriteRun(row, col, cells, static_cast<int>(text.size()));
+  console_.Screen().WriteText(row, col, text, attr);
 }
 
 void ScreenLibrary::PaintAttr(int count, int row, int col, std::uint8_t attr) {

@@ -53,6 +53,8 @@ MaskParts SplitMask(std::string_view mask) {
   return MaskParts{directory.empty() ? "/" : std::string(directory), std::string(mask.substr(slash + 1))};
 }
 
+namespace {
+
 // "*" and a tail of plain ASCII characters (the common "*.tmp"): the name
 // ends with the tail. An ASCII byte never sits inside a UTF-8 sequence, so
 // the general matcher's "*" reaches exactly that position too.
@@ -63,16 +65,7 @@ bool IsStarAndPlainTail(std::string_view pattern) {
   return true;
 }
 
-bool NameMatches(std::string_view pattern, std::string_view name) {
-  if (pattern == "*.*") return true;
-  if (IsStarAndPlainTail(pattern)) {
-    const std::string_view tail = pattern.substr(1);
-    if (name.size() < tail.size()) return false;
-    const std::string_view end = name.substr(name.size() - tail.size());
-    for (std::size_t i = 0; i < tail.size(); ++i)
-      if (FoldCase(tail[i]) != FoldCase(end[i])) return false;
-    return true;
-  }
+bool GeneralMatch(std::string_view pattern, std::string_view name) {
   constexpr std::size_t kNoStar = std::string_view::npos;
   std::size_t p = 0;
   std::size_t n = 0;
@@ -100,6 +93,36 @@ bool NameMatches(std::string_view pattern, std::string_view name) {
   while (p < pattern.size() && pattern[p] == '*') ++p;
   return p == pattern.size();
 }
+
+}  // namespace
+
+NamePattern::NamePattern(std::string_view pattern)
+    : pattern_(pattern),
+      kind_(pattern == "*.*"                  ? Kind::Every
+            : IsStarAndPlainTail(pattern) ? Kind::StarAndTail
+                                              : Kind::General) {
+  if (kind_ == Kind::StarAndTail)
+    for (char c : pattern.substr(1)) foldedTail_ += FoldCase(c);
+}
+
+bool NamePattern::Matches(std::string_view name) const {
+  switch (kind_) {
+    case Kind::Every:
+      return true;
+    case Kind::StarAndTail: {
+      if (name.size() < foldedTail_.size()) return false;
+      const char* end = name.data() + (name.size() - foldedTail_.size());
+      for (std::size_t i = 0; i < foldedTail_.size(); ++i)
+        if (FoldCase(end[i]) != foldedTail_[i]) return false;
+      return true;
+    }
+    case Kind::General:
+      break;
+  }
+  return GeneralMatch(pattern_, name);
+}
+
+bool NameMatches(std::string_view pattern, std::string_view name) { return NamePattern(pattern).Matches(name); }
 
 bool IsHiddenName(std::string_view name) { return !name.empty() && name.front() == '.'; }
 

@@ -24,11 +24,31 @@ struct MaskParts {
 // the root ("/"); trailing slashes of any other directory part are dropped.
 MaskParts SplitMask(std::string_view mask);
 
-// Whether a name matches a pattern (hidden names included; see IsListedName).
-bool NameMatches(std::string_view pattern, std::string_view name);
-
 // Whether a name begins with ".".
 bool IsHiddenName(std::string_view name);
+
+// A pattern read once, to be matched against the many names of a directory:
+// which of the matchers below it needs is decided when it is made.
+class NamePattern {
+ public:
+  explicit NamePattern(std::string_view pattern);
+  // Whether a name matches (hidden names included; see Lists).
+  bool Matches(std::string_view name) const;
+  // Whether a search for the pattern lists a file of that name: not hidden
+  // and matching.
+  bool Lists(std::string_view name) const { return !IsHiddenName(name) && Matches(name); }
+
+ private:
+  // Every name ("*.*"); "*" and a tail of plain ASCII characters (the common
+  // "*.tmp"): the name ends with the tail; anything else.
+  enum class Kind { Every, StarAndTail, General };
+  std::string pattern_;
+  Kind kind_;
+  std::string foldedTail_;  // StarAndTail: the tail, letters in upper case
+};
+
+// Whether a name matches a pattern (hidden names included; see IsListedName).
+bool NameMatches(std::string_view pattern, std::string_view name);
 
 // Whether a search for the pattern lists a file of that name: not hidden and
 // matching.

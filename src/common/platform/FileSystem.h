@@ -29,7 +29,9 @@ struct FoundFile {
 class DirectorySearch {
  public:
   virtual ~DirectorySearch() = default;
-  // The next entry; false when the search is exhausted.
+  // The next entry, with every field of `entry` set (so the same record may
+  // be handed in for every entry); false when the search is exhausted, and
+  // what `entry` then holds means nothing.
   virtual bool Next(FoundFile& entry) = 0;
   // Deletes a file this search returned. Returns 0, or the error code of the
   // error table (2 gone or changed since the scan, 3 path, 5 refused or

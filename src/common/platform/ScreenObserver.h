@@ -39,6 +39,12 @@ class ScreenObserver {
   virtual void NoticeEnds() {}
   // The program is ending: everything pending goes out now.
   virtual void Finish() {}
+  // Whether a change made now would reach the user at once. False when it
+  // would only be seen later anyway (a stream front-end writes a line out
+  // when it ends, a terminal front-end draws at most so many times a
+  // second): a caller that rewrites the same cells again and again may then
+  // leave out the writes in between.
+  virtual bool ShowsChangesNow() const { return true; }
 };
 
 }  // namespace vorlix

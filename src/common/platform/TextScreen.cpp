@@ -61,6 +61,14 @@ void TextScreen::WriteRun(int row, int col, const Cell* cells, int count) {
   if (observer_) observer_->CellsChanged(row, col, run.count);
 }
 
+void TextScreen::WriteText(int row, int col, std::string_view text, std::uint8_t attr) {
+  const IndexRun run = ClipRun(rows_, row, col, static_cast<int>(text.size()));
+  if (run.count == 0) return;
+  Cell* out = cells_.data() + run.start;
+  for (int i = 0; i < run.count; ++i) out[i] = Cell{static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]), attr};
+  if (observer_) observer_->CellsChanged(row, col, run.count);
+}
+
 void TextScreen::SetAttributes(int row, int col, int count, std::uint8_t attr) {
   const IndexRun run = ClipRun(rows_, row, col, count);
   if (run.count == 0) return;

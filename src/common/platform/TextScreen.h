@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/platform/ScreenObserver.h"
@@ -43,12 +44,19 @@ class TextScreen {
 
   void SetObserver(ScreenObserver* observer) { observer_ = observer; }
   ScreenObserver* Observer() const { return observer_; }
+  // Whether a change made now would be seen at once (ScreenObserver::
+  // ShowsChangesNow; true without an observer).
+  bool ShowsChangesNow() const { return observer_ == nullptr || observer_->ShowsChangesNow(); }
 
   // Cell access. A position outside the screen reads as a blank; writes
   // that run past the last cell are clipped.
   Cell At(int row, int col) const;
+  // The 80 cells of a row of the screen (1..Rows()), in column order.
+  const Cell* RowCells(int row) const { return cells_.data() + static_cast<std::size_t>(Index(row, 1)); }
   void Put(int row, int col, Cell cell);
   void WriteRun(int row, int col, const Cell* cells, int count);
+  // The same as WriteRun with the characters of `text`, each in `attr`.
+  void WriteText(int row, int col, std::string_view text, std::uint8_t attr);
   void SetAttributes(int row, int col, int count, std::uint8_t attr);
   std::vector<Cell> ReadRun(int row, int col, int count) const;
   void Fill(int left, int top, int right, int bottom, Cell cell);

@@ -50,6 +50,9 @@ struct HookState {
 // - keys with bytes above 127: such a key could end inside what the escape
 //   filter reads as a UTF-8 character, and the two would no longer agree on
 //   where the next key begins;
+// - keys that begin with a printable character or a line feed: a typed
+//   character is always that character (and the decoder can take such
+//   bytes without the library);
 // - a key whose string begins with one loaded before it, or is the
 //   beginning of one: libtermkey aborts on the first kind (some entries,
 //   such as att4426 and hp2392, have them) and drops the second.
@@ -61,6 +64,7 @@ const char* TerminfoHook(const char* name, const char* value, void* data) {
   if (text.empty()) return value;
   const auto first = static_cast<unsigned char>(text[0]);
   if ((first < 0x20 || first == 0x7f) && text.size() == 1) return nullptr;
+  if ((first >= 0x20 && first < 0x7f) || first == '\n') return nullptr;
   if (name != nullptr && std::strncmp(name, "key_f", 5) == 0) {
     const char* digits = name + 5;
     if (*digits != '\0' && std::all_of(digits, digits + std::strlen(digits), [](char c) { return c >= '0' && c <= '9'; }) &&
@@ -218,16 +222,29 @@ void Translate(const TermKeyKey& key, KeyDecoder::Input input, std::deque<KeyPre
 
 void KeyDecoder::TermKeyDeleter::operator()(TermKey* tk) const { termkey_destroy(tk); }
 
-KeyDecoder::KeyDecoder(const std::optional<std::string>& term, Input input) : input_(input) {
+KeyDecoder::KeyDecoder(const std::optional<std::string>& term, Input input) : term_(term), input_(input) {}
+
+KeyDecoder::~KeyDecoder() = default;
+
+void KeyDecoder::EnsureOpen() {
+  if (opened_) return;
+  opened_ = true;
   // The terminal's own type when its terminfo entry can be read; otherwise a
   // type that knows the common xterm sequences; and if even its entry is
   // missing, libtermkey's built-in decoding of the ANSI sequences alone.
-  if (term && PlausibleTermName(*term) && Open(*term, true)) return;
+  if (term_ && PlausibleTermName(*term_) && Open(*term_, true)) return;
   if (Open(FallbackTerm, true)) return;
   Open("", false);
 }
 
-KeyDecoder::~KeyDecoder() = default;
+const std::string& KeyDecoder::TerminalType() {
+  EnsureOpen();
+  return termType_;
+}
+
+bool KeyDecoder::IsPlain(unsigned char byte) const {
+  return (byte >= 0x20 && byte < 0x7f) || (byte == '\n' && input_ == Input::Pipe);
+}
 
 bool KeyDecoder::Open(const std::string& term, bool requireEntry) {
   HookState state;
@@ -246,6 +263,16 @@ bool KeyDecoder::Open(const std::string& term, bool requireEntry) {
 }
 
 void KeyDecoder::Push(std::string_view bytes) {
+  if (!opened_) {
+    // Plain characters as libtermkey gives them: the character itself
+    // (ASCII is code page 437 there), a line feed from a pipe no key.
+    while (!bytes.empty() && IsPlain(static_cast<unsigned char>(bytes.front()))) {
+      if (bytes.front() != '\n') keys_.push_back(Char(static_cast<unsigned char>(bytes.front())));
+      bytes.remove_prefix(1);
+    }
+    if (bytes.empty()) return;
+    EnsureOpen();
+  }
   if (!tk_) {
     DecodeWithoutLibrary(bytes);
     return;
@@ -306,6 +333,7 @@ void KeyDecoder::Drain() {
 
 void KeyDecoder::Force() {
   holding_ = false;
+  // Nothing is ever held before libtermkey is set up.
   if (!tk_) return;
   EscapeFilter::Output released;
   filter_.Release(released);

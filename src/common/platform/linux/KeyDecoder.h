@@ -9,6 +9,13 @@
 // An incomplete sequence (a lone Esc, the start of a sequence) is held until
 // more bytes come or Force() is called; the caller calls Force() once
 // WaitTime() has passed without more input, or at the end of the input.
+//
+// libtermkey and the terminfo entry are set up only when the first byte
+// comes that is not a plain character (printable ASCII, or from a pipe a
+// line feed): until then every byte is a key of its own, decoded here
+// exactly as libtermkey decodes it, since no key string of the entry may
+// begin with such a byte (see the terminfo hook). A run that is only ever
+// answered "Y" needs no terminfo at all.
 #pragma once
 
 #include <chrono>
@@ -53,14 +60,18 @@ class KeyDecoder {
   std::chrono::milliseconds WaitTime() const { return waitTime_; }
 
   // The terminal type whose terminfo entry is in use ("" when none is).
-  const std::string& TerminalType() const { return termType_; }
+  const std::string& TerminalType();
 
  private:
   struct TermKeyDeleter {
     void operator()(TermKey* tk) const;
   };
 
+  // Sets up libtermkey the first time it is needed.
+  void EnsureOpen();
   bool Open(const std::string& term, bool requireEntry);
+  // Whether a byte decodes as a key of its own whatever comes after it.
+  bool IsPlain(unsigned char byte) const;
   // Gives filtered bytes to libtermkey and takes the keys it completes.
   void Feed(const EscapeFilter::Output& passed);
   void FeedBytes(std::string_view bytes);
@@ -69,6 +80,8 @@ class KeyDecoder {
   void ForceLibrary();
   void DecodeWithoutLibrary(std::string_view bytes);
 
+  std::optional<std::string> term_;
+  bool opened_ = false;
   std::unique_ptr<TermKey, TermKeyDeleter> tk_;
   EscapeFilter filter_;
   Input input_;

@@ -11,20 +11,18 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <ctime>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/errors/ErrorCodes.h"
 #include "common/platform/FilePattern.h"
+#include "common/platform/linux/LocalDates.h"
 
 namespace vorlix {
 namespace {
-
-// The two codes the re-check before a deletion gives.
-constexpr std::uint16_t kFileNotFound = error_code::FileNotFound;
-constexpr std::uint16_t kAccessDenied = error_code::AccessDenied;
 
 // A descriptor closed when it goes.
 class FileDescriptor {
@@ -46,13 +44,12 @@ class FileDescriptor {
 // A name the search lists, and what it saw of the file when it handed the
 // entry out: the deletion goes ahead only while the file is still that one,
 // unchanged.
-struct Listed;
-bool ByName(const Listed& a, const Listed& b);
-
 struct Listed {
-  std::string name;
+  // In the search's block of names, followed there by a zero byte.
+  std::string_view name;
   std::uint64_t order = 0;  // the name's first eight bytes, big-endian: most comparisons end here
   bool handedOut = false;
+  bool writable = false;  // the owner-write bit: clear is the read-only mark
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   std::int64_t size = 0;
@@ -63,7 +60,6 @@ struct Listed {
   // with its size and modification time copied, has another.
   std::int64_t changedSec = 0;
   std::int64_t changedNsec = 0;
-  bool writable = false;  // the owner-write bit: clear is the read-only mark
 };
 
 bool ByName(const Listed& a, const Listed& b) { return a.order != b.order ? a.order < b.order : a.name < b.name; }
@@ -71,13 +67,19 @@ bool ByName(const Listed& a, const Listed& b) { return a.order != b.order ? a.or
 // The first eight bytes of a name as a number that orders as the bytes do
 // (a shorter name is padded with zero bytes, which no name holds).
 std::uint64_t OrderKey(std::string_view name) {
+  unsigned char first[8] = {};
+  std::memcpy(first, name.data(), std::min<std::size_t>(name.size(), sizeof first));
   std::uint64_t key = 0;
-  for (std::size_t i = 0; i < 8; ++i)
-    key = (key << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+  for (const unsigned char byte : first) key = (key << 8) | byte;
   return key;
 }
 
-Listed ListedName(std::string_view name) { return Listed{std::string(name), OrderKey(name)}; }
+Listed ListedName(std::string_view name) {
+  Listed listed;
+  listed.name = name;
+  listed.order = OrderKey(name);
+  return listed;
+}
 
 bool Unchanged(const struct stat& info, const Listed& seen) {
   return S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_dev) == seen.device &&
@@ -88,79 +90,101 @@ bool Unchanged(const struct stat& info, const Listed& seen) {
          static_cast<std::int64_t>(info.st_ctim.tv_nsec) == seen.changedNsec;
 }
 
+// The names a search lists: their bytes in one block, each followed by a
+// zero byte (so that it goes to the system as it is), and the entries in
+// byte order of the names.
+struct NameList {
+  std::vector<char> text;
+  std::vector<Listed> entries;
+};
+
 // The names of an open directory that the pattern selects, sorted, at most
 // `limit` of them (the first in byte order); false when it cannot be read.
 // The files themselves are looked at when their turn comes.
-bool ReadNames(int directoryFd, std::string_view pattern, std::size_t limit, std::vector<Listed>& found) {
-  // The stream takes a duplicate, so that closing it leaves directoryFd open.
-  const int streamFd = ::fcntl(directoryFd, F_DUPFD_CLOEXEC, 0);
-  if (streamFd < 0) return false;
-  DIR* stream = ::fdopendir(streamFd);
-  if (stream == nullptr) {
-    ::close(streamFd);
-    return false;
-  }
-  // The names are gathered and sorted with their keys alone (small to move),
-  // in room for what is kept between trims, so that the list is not copied
-  // as it grows (pages that are never reached cost nothing).
+bool ReadNames(int directoryFd, std::string_view pattern, std::size_t limit, NameList& found) {
+  // A name as it is gathered and sorted: its key and its place in the block.
   struct Name {
     std::uint64_t order;
-    std::string name;
-    bool operator<(const Name& other) const { return order != other.order ? order < other.order : name < other.name; }
+    std::size_t offset;
+    std::size_t length;
   };
+  std::vector<char>& text = found.text;
+  auto nameOf = [&text](const Name& n) { return std::string_view(text.data() + n.offset, n.length); };
+  auto byName = [&nameOf](const Name& a, const Name& b) {
+    return a.order != b.order ? a.order < b.order : nameOf(a) < nameOf(b);
+  };
+  const NamePattern selects(pattern);
   std::vector<Name> names;
   names.reserve(std::min<std::size_t>(limit <= SIZE_MAX / 2 ? 2 * limit + 1 : limit, 1 << 16));
-  bool readable = true;
+  text.reserve(names.capacity() * 16);
+  // The directory is read in large blocks straight from the system.
+  std::vector<char> block(64 * 1024);
   while (true) {
-    errno = 0;
-    const dirent* entry = ::readdir(stream);
-    if (entry == nullptr) {
-      readable = errno == 0;
-      break;
-    }
-    const std::string_view name(entry->d_name);
-    if (!IsListedName(pattern, name)) continue;
-    // Only regular files count towards the limit: what the directory says of
-    // the type is enough, and a file system that does not say is asked.
-    if (entry->d_type == DT_UNKNOWN) {
-      struct stat info {};
-      if (::fstatat(directoryFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
-    } else if (entry->d_type != DT_REG) {
-      continue;
-    }
-    names.push_back(Name{OrderKey(name), std::string(name)});
-    // Memory stays bounded however large the directory: now and then only
-    // the first `limit` names are kept.
-    if (limit <= SIZE_MAX / 2 && names.size() >= 2 * limit && names.size() > 1024) {
-      std::nth_element(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(limit), names.end());
-      names.resize(limit);
+    const ssize_t got = ::getdents64(directoryFd, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
+      const auto* entry = reinterpret_cast<const struct dirent64*>(block.data() + at);
+      at += entry->d_reclen;
+      const std::string_view name(entry->d_name);
+      if (!selects.Lists(name)) continue;
+      // Only regular files count towards the limit: what the directory says
+      // of the type is enough, and a file system that does not say is asked.
+      if (entry->d_type == DT_UNKNOWN) {
+        struct stat info {};
+        if (::fstatat(directoryFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+      } else if (entry->d_type != DT_REG) {
+        continue;
+      }
+      names.push_back(Name{OrderKey(name), text.size(), name.size()});
+      text.insert(text.end(), name.begin(), name.end());
+      text.push_back('\0');
+      // Memory stays bounded however large the directory: now and then only
+      // the first `limit` names are kept, and the block holds only theirs.
+      if (limit <= SIZE_MAX / 2 && names.size() >= 2 * limit && names.size() > 1024) {
+        std::nth_element(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(limit), names.end(), byName);
+        names.resize(limit);
+        std::vector<char> kept;
+        kept.reserve(text.capacity());
+        for (Name& n : names) {
+          const std::size_t offset = kept.size();
+          kept.insert(kept.end(), text.begin() + static_cast<std::ptrdiff_t>(n.offset),
+                      text.begin() + static_cast<std::ptrdiff_t>(n.offset + n.length + 1));
+          n.offset = offset;
+        }
+        text.swap(kept);
+      }
     }
   }
-  ::closedir(stream);
-  std::sort(names.begin(), names.end());
+  std::sort(names.begin(), names.end(), byName);
   if (names.size() > limit) names.resize(limit);
-  found.reserve(names.size());
-  for (Name& n : names) found.push_back(Listed{std::move(n.name), n.order});
-  return readable;
+  found.entries.reserve(names.size());
+  for (const Name& n : names) {
+    Listed listed;
+    listed.name = nameOf(n);
+    listed.order = n.order;
+    found.entries.push_back(listed);
+  }
+  return true;
 }
 
 class LinuxDirectorySearch : public DirectorySearch {
  public:
-  LinuxDirectorySearch(FileDescriptor directory, std::vector<Listed> names)
-      : directory_(std::move(directory)), names_(std::move(names)) {}
+  LinuxDirectorySearch(FileDescriptor directory, NameList names)
+      : directory_(std::move(directory)), text_(std::move(names.text)), names_(std::move(names.entries)) {}
 
   // The next regular file, dated and sized now, when its turn comes: a file
   // written to while earlier entries were handled is judged as it is now.
   bool Next(FoundFile& entry) override {
     while (next_ < names_.size()) {
       Listed& listed = names_[next_++];
-      struct stat info {};
+      struct stat info;  // filled by the look
       // An entry that went since the directory was read is simply not listed.
-      if (::fstatat(directory_.Get(), listed.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (::fstatat(directory_.Get(), listed.name.data(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
       if (!S_ISREG(info.st_mode)) continue;
-      std::tm local{};
-      const std::time_t modified = info.st_mtim.tv_sec;
-      if (::localtime_r(&modified, &local) == nullptr) continue;
+      const std::optional<CalendarDate> modified = dates_.DateOf(info.st_mtim.tv_sec);
+      if (!modified) continue;
       listed.handedOut = true;
       listed.device = static_cast<std::uint64_t>(info.st_dev);
       listed.inode = static_cast<std::uint64_t>(info.st_ino);
@@ -171,12 +195,13 @@ class LinuxDirectorySearch : public DirectorySearch {
       listed.changedNsec = static_cast<std::int64_t>(info.st_ctim.tv_nsec);
       listed.writable = (info.st_mode & S_IWUSR) != 0;
       lastJudged_ = true;
-      entry = FoundFile{};
-      entry.name = listed.name;
+      // Every field of the record is set: a caller may hand in the same one
+      // for every entry.
+      entry.name.assign(listed.name);
       entry.size = static_cast<std::uint64_t>(info.st_size);
-      entry.year = local.tm_year + 1900;
-      entry.month = local.tm_mon + 1;
-      entry.day = local.tm_mday;
+      entry.year = modified->year;
+      entry.month = modified->month;
+      entry.day = modified->day;
       entry.device = listed.device;
       entry.inode = listed.inode;
       return true;
@@ -190,14 +215,14 @@ class LinuxDirectorySearch : public DirectorySearch {
     // Only a plain name of this directory, and only a file this search handed out.
     if (entry.name.empty() || entry.name.find('/') != std::string::npos ||
         entry.name.find('\0') != std::string::npos)
-      return kFileNotFound;
+      return error_code::FileNotFound;
     // As a rule the entry is the one handed out last.
     auto listed = next_ > 0 && names_[next_ - 1].name == entry.name
                       ? names_.begin() + static_cast<std::ptrdiff_t>(next_ - 1)
                       : std::lower_bound(names_.begin(), names_.end(), ListedName(entry.name), ByName);
     if (listed == names_.end() || listed->name != entry.name || !listed->handedOut ||
         listed->device != entry.device || listed->inode != entry.inode)
-      return kFileNotFound;
+      return error_code::FileNotFound;
 
     // The re-check comes immediately before the unlink to keep the window in
     // which the name could be pointed at another file as small as possible.
@@ -206,10 +231,10 @@ class LinuxDirectorySearch : public DirectorySearch {
       return DeletionErrorCode(errno);
     // The read-only mark, on whatever stands there now. The kernel would let
     // root delete such a file, so the check is made here and never left to it.
-    if ((info.st_mode & S_IWUSR) == 0) return kAccessDenied;
+    if ((info.st_mode & S_IWUSR) == 0) return error_code::AccessDenied;
     // Replaced, written to, or otherwise changed since it was judged: counts
     // as gone.
-    if (!Unchanged(info, *listed)) return kFileNotFound;
+    if (!Unchanged(info, *listed)) return error_code::FileNotFound;
     if (::unlinkat(directory_.Get(), entry.name.c_str(), 0) != 0) return DeletionErrorCode(errno);
     return 0;
   }
@@ -224,13 +249,15 @@ class LinuxDirectorySearch : public DirectorySearch {
     lastJudged_ = false;
     // Next handed it out as a regular file, not followed; the read-only mark
     // is the one it saw.
-    if (!last.writable) return kAccessDenied;
+    if (!last.writable) return error_code::AccessDenied;
     if (::unlinkat(directory_.Get(), entry.name.c_str(), 0) != 0) return DeletionErrorCode(errno);
     return 0;
   }
 
  private:
   FileDescriptor directory_;
+  LocalDates dates_;
+  std::vector<char> text_;      // the names' bytes, which the entries point into
   std::vector<Listed> names_;  // sorted by name
   std::size_t next_ = 0;
   // The entry handed out last (names_[next_ - 1]) has not been deleted or
@@ -276,7 +303,7 @@ std::unique_ptr<DirectorySearch> LinuxFileSystem::Search(std::string_view mask, 
   if (parts.directory.find('\0') != std::string::npos) return nullptr;
   FileDescriptor directory(::open(parts.directory.c_str(), O_DIRECTORY | O_RDONLY | O_CLOEXEC));
   if (directory.Get() < 0) return nullptr;
-  std::vector<Listed> names;
+  NameList names;
   if (!ReadNames(directory.Get(), parts.pattern, limit, names)) return nullptr;
   return std::make_unique<LinuxDirectorySearch>(std::move(directory), std::move(names));
 }

@@ -87,23 +87,28 @@ void StreamFrontEnd::ShowPrompt() {
 }
 
 void StreamFrontEnd::CellsChanged(int row, int col, int count) {
-  if (inErrorOutput_ || screen_ == nullptr || count <= 0) return;
+  if (inErrorOutput_ || screen_ == nullptr || count <= 0 || row < 1 || col < 1 || col > TextScreen::Columns) return;
   AnchorEmptyLine();
   // The run may continue past column 80 onto the next rows; only the parts
-  // on the line's rows are shown.
+  // on the line's rows are shown, copied a row's part at a time.
   constexpr int width = TextScreen::Columns;
-  const long start = static_cast<long>(row - 1) * width + (col - 1);
-  const long end = start + count;
-  for (long index = start; index < end; ++index) {
-    const int r = static_cast<int>(index / width) + 1;
-    const int c = static_cast<int>(index % width) + 1;
-    const int lineRow = LineRowIndex(r);
+  while (count > 0) {
+    const int n = std::min(count, width - col + 1);
+    const int lineRow = LineRowIndex(row);
     if (lineRow < 0) {
-      if (r > lastRow_) break;
-      index = static_cast<long>(r) * width - 1;  // on to the next row
-      continue;
+      if (row > lastRow_) break;
+    } else {
+      std::uint8_t* out = line_.data() + static_cast<std::size_t>(lineRow) * width + (col - 1);
+      if (row <= screen_->Rows()) {
+        const Cell* cells = screen_->RowCells(row) + (col - 1);
+        for (int i = 0; i < n; ++i) out[i] = cells[i].ch;
+      } else {
+        std::fill(out, out + n, std::uint8_t{' '});  // off the screen: blank
+      }
     }
-    line_[static_cast<std::size_t>(lineRow) * width + static_cast<std::size_t>(c - 1)] = screen_->At(r, c).ch;
+    count -= n;
+    ++row;
+    col = 1;
   }
 }
 

@@ -64,6 +64,8 @@ class StreamFrontEnd : public FrontEnd {
   void NoticeBegins(const std::string& line) override;
   void NoticeEnds() override;
   void Finish() override;
+  // A change shows when its line is written out, never at once.
+  bool ShowsChangesNow() const override { return false; }
 
  private:
   bool LineHoldsAnything() const;

@@ -63,14 +63,16 @@ struct Terminfo {
 
 }  // namespace
 
-int TerminalFrontEnd::ColourCount(const std::optional<std::string>& term) {
+TerminalFrontEnd::Traits TerminalFrontEnd::TraitsOf(const std::optional<std::string>& term) {
   const Terminfo info(term);
-  return info.entry ? unibi_get_num(info.entry, unibi_max_colors) : 8;
+  if (!info.entry) return Traits{};
+  return Traits{unibi_get_num(info.entry, unibi_max_colors), unibi_get_bool(info.entry, unibi_back_color_erase) > 0};
 }
 
+int TerminalFrontEnd::ColourCount(const std::optional<std::string>& term) { return TraitsOf(term).colours; }
+
 bool TerminalFrontEnd::ErasesWithBackground(const std::optional<std::string>& term) {
-  const Terminfo info(term);
-  return info.entry ? unibi_get_bool(info.entry, unibi_back_color_erase) > 0 : true;
+  return TraitsOf(term).backColourErase;
 }
 
 bool TerminalFrontEnd::TakeCursorAnswer(std::string& bytes, int& row, int& col) {
@@ -142,8 +144,9 @@ void TerminalFrontEnd::Start() {
   modes_.SetRestoreSequence(terminal::KeypadReset);
   modes_.Enter();
   ReadSize();
-  colours_ = ColourCount(facts_.term);
-  backColourErase_ = ErasesWithBackground(facts_.term);
+  const Traits traits = TraitsOf(facts_.term);
+  colours_ = traits.colours;
+  backColourErase_ = traits.backColourErase;
   monochrome_ = facts_.noColor || colours_ < 8;
   int row = termRows_;
   int col = 1;
@@ -209,9 +212,10 @@ void TerminalFrontEnd::Flush() {
 }
 
 void TerminalFrontEnd::Changed() {
-  if (restored_) return;
-  if (Now() - lastWrite_ >= FrameTime) Flush();
+  if (ShowsChangesNow()) Flush();
 }
+
+bool TerminalFrontEnd::ShowsChangesNow() const { return !restored_ && Now() - lastWrite_ >= FrameTime; }
 
 void TerminalFrontEnd::CellsChanged(int row, int col, int count) {
   if (!renderer_) return;

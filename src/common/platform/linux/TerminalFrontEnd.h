@@ -86,13 +86,21 @@ class TerminalFrontEnd : public FrontEnd {
   // fewer rows than the model, the model's top rows are shown from now on.
   void ErrorOutputBegins(const std::vector<std::string>& lines) override;
   void Finish() override;
+  // A change is drawn at once when a frame's time has passed since the last
+  // drawing (as Changed() decides).
+  bool ShowsChangesNow() const override;
 
-  // The colour count of a terminal type from its terminfo entry: 8 when
-  // TERM is unset, empty or unknown; below 8 (even -1) when the entry has
-  // no colours.
+  // What the front-end takes from a terminal type's terminfo entry, read
+  // once: the colour count (8 when TERM is unset, empty or unknown; below 8,
+  // even -1, when the entry has no colours) and whether the terminal erases
+  // with the current background colour (terminfo's bce; true when TERM is
+  // unset, empty or unknown).
+  struct Traits {
+    int colours = 8;
+    bool backColourErase = true;
+  };
+  static Traits TraitsOf(const std::optional<std::string>& term);
   static int ColourCount(const std::optional<std::string>& term);
-  // Whether the terminal type erases with the current background colour
-  // (terminfo's bce); true when TERM is unset, empty or unknown.
   static bool ErasesWithBackground(const std::optional<std::string>& term);
   // Takes a cursor position answer (ESC [ row ; col R, or with "?" after the
   // bracket) out of `bytes`; false when there is none.

@@ -179,6 +179,29 @@ TEST_P(KeyDecoderTable, ALineFeedIsCtrlJFromATerminalAndNoKeyFromAPipe) {
                                         : Keys("Y", Ch(Key::Enter)));
 }
 
+TEST_P(KeyDecoderTable, PlainCharactersDecodeAsTheLibraryDecodesThem) {
+  // Before anything else arrives they are taken without libtermkey; after a
+  // lone Esc has set it up, through it: the same keys.
+  std::string plain;
+  for (int c = 0x20; c < 0x7f; ++c) plain += static_cast<char>(c);
+  plain += '\n';  // from a terminal Ctrl-J, which sets the library up
+  KeyDecoder first(GetParam().term, GetParam().input);
+  first.Push(plain);
+  KeyDecoder later(GetParam().term, GetParam().input);
+  later.Push("\x1b");
+  later.Force();
+  EXPECT_EQ(Show(TakeAll(later)), Keys(Ch(Key::Esc)));
+  later.Push(plain);
+  EXPECT_FALSE(later.Holding());
+  const std::vector<KeyPress> keys = TakeAll(first);
+  EXPECT_EQ(Show(keys), Show(TakeAll(later)));
+  EXPECT_EQ(keys.size(), GetParam().input == Input::Pipe ? 95u : 96u);
+  // Plain characters, then a sequence in the same read.
+  KeyDecoder mixed(GetParam().term, GetParam().input);
+  mixed.Push("Yn\x1b[A");
+  EXPECT_EQ(Show(TakeAll(mixed)), Keys("Yn", Ext(Scan::Up)));
+}
+
 TEST_P(KeyDecoderTable, ALoneEscIsEscOnlyAfterTheWait) {
   KeyDecoder decoder(GetParam().term, GetParam().input);
   decoder.Push("\x1b");

@@ -118,6 +118,7 @@ TEST_F(StreamFrontEndTest, ARunningCountIsRewrittenInPlaceAndOnlyTheLastTextGoes
   const int row = console.CursorRow();
   for (int n = 1; n <= 10000; ++n) SayAt(1, row, "Total Matches Found: " + std::to_string(n));
   EXPECT_EQ(Out(), "VORLIX\n") << "the count stays on its line";
+  EXPECT_FALSE(screen.ShowsChangesNow()) << "a change of the line shows only when it ends";
   SayAt(1, row, "Total Matches Found: 10000   Total Files Erased: 10000");
   console.WriteLine();
   SayAt(1, console.CursorRow(), "Total Space Freed: 12 Bytes");

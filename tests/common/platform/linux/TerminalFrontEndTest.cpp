@@ -259,11 +259,14 @@ TEST(TerminalFrontEnd, OutputIsPacedNotSentForEveryChange) {
   };
   count(1, 10000);
   EXPECT_EQ(pty.Drain(), "") << "no write while the clock stands";
+  EXPECT_FALSE(screen.ShowsChangesNow()) << "a change now would wait";
   now += 20ms;
+  EXPECT_TRUE(screen.ShowsChangesNow()) << "a change now would be drawn";
   count(10001, 10001);
   EXPECT_FALSE(pty.Drain().empty()) << "a frame's time later a change goes out by itself";
   // The first change of the new frame went out with everything before it.
   EXPECT_EQ(pty.term.RowText(10), "Total Matches Found: 10000");
+  EXPECT_FALSE(screen.ShowsChangesNow());
   count(10002, 20000);
   EXPECT_EQ(pty.Drain(), "");
   fe.Flush();
