@@ -99,6 +99,28 @@ std::optional<ZoneHeader> ReadHeader(std::string_view bytes, std::size_t at, std
   return header;
 }
 
+// Whether the rule at the end of a zone file (a TZ text such as "UTC0" or
+// "<+03>-3") names standard time alone: the C library follows the rule for
+// the times after the last transition, so a rule with summer time would
+// change the offset of a file without a transition. An empty rule adds
+// nothing.
+bool StandardTimeOnly(std::string_view rule) {
+  if (rule.empty()) return true;
+  std::size_t at = 0;
+  if (rule[0] == '<') {
+    at = rule.find('>');
+    if (at == std::string_view::npos) return false;
+    ++at;
+  } else {
+    while (at < rule.size() && ((rule[at] >= 'A' && rule[at] <= 'Z') || (rule[at] >= 'a' && rule[at] <= 'z'))) ++at;
+    if (at < 3) return false;
+  }
+  if (at < rule.size() && (rule[at] == '+' || rule[at] == '-')) ++at;
+  const std::size_t digitsFrom = at;
+  while (at < rule.size() && ((rule[at] >= '0' && rule[at] <= '9') || rule[at] == ':')) ++at;
+  return at > digitsFrom && at == rule.size();
+}
+
 }  // namespace
 
 bool LocalDates::NeverChangesOffset(std::string_view tzif) {
@@ -107,8 +129,15 @@ bool LocalDates::NeverChangesOffset(std::string_view tzif) {
   if (first->version == 0) return true;
   // Version 2 and later: the data again with 64-bit times, which is what a
   // 64-bit C library reads.
-  const std::optional<ZoneHeader> second = ReadHeader(tzif, 44 + first->dataLength, 8);
-  return second && second->types != 0 && second->transitions == 0 && second->leaps == 0;
+  const std::size_t secondAt = 44 + first->dataLength;
+  const std::optional<ZoneHeader> second = ReadHeader(tzif, secondAt, 8);
+  if (!second || second->types == 0 || second->transitions != 0 || second->leaps != 0) return false;
+  // Then the rule for later times, between two line feeds.
+  const std::size_t ruleAt = secondAt + 44 + second->dataLength;
+  if (tzif.size() <= ruleAt || tzif[ruleAt] != '\n') return false;
+  const std::size_t ruleEnd = tzif.find('\n', ruleAt + 1);
+  if (ruleEnd == std::string_view::npos) return false;
+  return StandardTimeOnly(tzif.substr(ruleAt + 1, ruleEnd - ruleAt - 1));
 }
 
 LocalDates::LocalDates() {

@@ -41,9 +41,9 @@ std::string Block(char version, const Counts& c, std::size_t timeSize) {
   return out;
 }
 
-std::string ZoneFile(const Counts& first, const Counts* second) {
+std::string ZoneFile(const Counts& first, const Counts* second, const std::string& rule = "UTC0") {
   if (second == nullptr) return Block('\0', first, 4);
-  return Block('2', first, 4) + Block('2', *second, 8) + "\nUTC0\n";
+  return Block('2', first, 4) + Block('2', *second, 8) + "\n" + rule + "\n";
 }
 
 TEST(LocalDates, OnlyAZoneFileWithoutTransitionsOrLeapSecondsHasOneOffset) {
@@ -64,6 +64,15 @@ TEST(LocalDates, OnlyAZoneFileWithoutTransitionsOrLeapSecondsHasOneOffset) {
       {"a leap second", ZoneFile(fixed, &leapSecond), false},
       {"no types", ZoneFile(noTypes, nullptr), false},
       {"version 2 without its 64-bit data", Block('2', fixed, 4), false},
+      // The rule for later times decides them when there is no transition.
+      {"a rule of a zone east of UTC", ZoneFile(fixed, &fixed, "<+03>-3"), true},
+      {"a rule with minutes", ZoneFile(fixed, &fixed, "IST-5:30"), true},
+      {"no rule", ZoneFile(fixed, &fixed, ""), true},
+      {"a rule with summer time", ZoneFile(fixed, &fixed, "CET-1CEST,M3.5.0,M10.5.0/3"), false},
+      {"a rule with summer time and no dates", ZoneFile(fixed, &fixed, "EST5EDT"), false},
+      {"a rule without its offset", ZoneFile(fixed, &fixed, "UTC"), false},
+      {"no rule line", Block('2', fixed, 4) + Block('2', fixed, 8), false},
+      {"a rule line not ended", Block('2', fixed, 4) + Block('2', fixed, 8) + "\nUTC0", false},
       {"cut short", ZoneFile(fixed, &fixed).substr(0, 60), false},
       {"not a zone file", "TZip" + ZoneFile(fixed, nullptr).substr(4), false},
       {"empty", "", false},
