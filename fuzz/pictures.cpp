@@ -25,10 +25,12 @@
 #include "screen/gets/GetDefinitions.h"
 #include "screen/gets/GetState.h"
 #include "screen/pictures/TextRoutines.h"
+#include "support/GetsRig.h"
 
 namespace {
 
 using namespace vorlix;
+using Variables = testsupport::GetVariables;
 
 void Fail(const char* what, const std::string& shown) {
   std::fprintf(stderr, "pictures: %s (shown \"%s\")\n", what, shown.c_str());
@@ -50,35 +52,6 @@ struct Rig {
   GetState form;
   GetDefinitions gets{lib, form, country, dates, text};
   ExitChain chain;
-};
-
-struct Variables {
-  std::uint8_t logical = 0, byte = 0;
-  char ch = ' ';
-  std::string date, time, string, readonly;
-  double real = 0;
-  std::uint16_t word = 0;
-  std::int16_t integer = 0;
-  std::int8_t shortint = 0;
-  std::int32_t longint = 0, memo = 0;
-
-  GetVariable For(std::uint8_t type) {
-    switch (type) {
-      case _LOGICAL: return BindGetVariable(logical, type);
-      case _BYTE: return BindGetVariable(byte, type);
-      case _CHAR: return BindGetVariable(ch, type);
-      case _DATE: return BindGetVariable(date, type);
-      case _TIME: return BindGetVariable(time, type);
-      case _REAL: return BindGetVariable(real, type);
-      case _STRING: return BindGetVariable(string, type);
-      case _WORD: return BindGetVariable(word, type);
-      case _INTEGER: return BindGetVariable(integer, type);
-      case _SHORTINT: return BindGetVariable(shortint, type);
-      case _LONGINT: return BindGetVariable(longint, type);
-      case _MEMO: return BindGetVariable(memo, type);
-      default: return BindGetVariable(readonly, type);
-    }
-  }
 };
 
 // A number as the field shows it: right-aligned, asterisks when too wide,
@@ -116,7 +89,7 @@ std::string Expected(const GetEntry& e, const Variables& v, const ValueFormat& f
     case _MEMO: return cut(v.memo == 0 ? "memo" : "MEMO");
     case _DATE: return textValue(v.date);
     case _TIME: return textValue(v.time);
-    case _STRING: return textValue(v.string);
+    case _STRING: return textValue(v.text);
     default: return textValue(v.readonly);
   }
 }
@@ -152,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const std::string prompt = data.ConsumeRandomLengthString(20);
   const std::string picture = data.ConsumeRandomLengthString(40);
   const std::string value = data.ConsumeRandomLengthString(100);
-  v.date = v.time = v.string = v.readonly = value;
+  v.date = v.time = v.text = v.readonly = value;
 
   try {
     rig.gets.ScreenInit(rig.chain);
