@@ -11,7 +11,7 @@
 
 #include "common/platform/Console.h"
 #include "common/platform/TextScreen.h"
-#include "common/platform/linux/TerminalRenderer.h"
+#include "linux/terminal/TerminalRenderer.h"
 
 using namespace vorlix;
 using BenchClock = std::chrono::steady_clock;

@@ -17,7 +17,7 @@
 #include "common/errors/ErrorReporter.h"
 #include "common/platform/Console.h"
 #include "common/platform/TextScreen.h"
-#include "common/platform/memory/MemoryPlatform.h"
+#include "memory/MemoryPlatform.h"
 #include "dates/DateLibrary.h"
 
 namespace {

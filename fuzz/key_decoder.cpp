@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/keyboard/KeyCodes.h"
-#include "common/platform/linux/KeyDecoder.h"
+#include "linux/terminal/KeyDecoder.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "common/platform/Console.h"
 #include "common/platform/HeapBudget.h"
 #include "common/platform/TextScreen.h"
-#include "common/platform/memory/MemoryPlatform.h"
+#include "memory/MemoryPlatform.h"
 #include "common/text/TextHelpers.h"
 #include "dates/DateLibrary.h"
 #include "screen/ScreenLibrary.h"

@@ -24,7 +24,7 @@
 #include "common/errors/ErrorCodes.h"
 #include "common/keyboard/KeyCodes.h"
 #include "common/keyboard/Keyboard.h"
-#include "common/platform/memory/MemoryPlatform.h"
+#include "memory/MemoryPlatform.h"
 #include "forms/FormEditor.h"
 #include "screen/gets/GetEntry.h"
 #include "screen/gets/GetState.h"

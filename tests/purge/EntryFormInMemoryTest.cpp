@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/keyboard/KeyCodes.h"
-#include "common/platform/memory/MemoryPlatform.h"
+#include "memory/MemoryPlatform.h"
 #include "purge/PurgeProgram.h"
 #include "purge/Runtime.h"
 #include "support/KeyText.h"

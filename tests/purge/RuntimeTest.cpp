@@ -4,7 +4,7 @@
 
 #include "common/ProgramEnd.h"
 #include "common/errors/ErrorReporter.h"
-#include "common/platform/memory/MemoryPlatform.h"
+#include "memory/MemoryPlatform.h"
 #include "purge/PurgeProgram.h"
 #include "purge/Runtime.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/platform/ScreenObserver.h"
-#include "common/platform/memory/MemoryPlatform.h"
+#include "memory/MemoryPlatform.h"
 #include "purge/PurgeProgram.h"
 #include "purge/Runtime.h"
 

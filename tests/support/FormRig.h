@@ -12,7 +12,7 @@
 
 #include "common/keyboard/KeyCodes.h"
 #include "common/keyboard/Keyboard.h"
-#include "common/platform/memory/MemoryPlatform.h"
+#include "memory/MemoryPlatform.h"
 #include "forms/FormEditor.h"
 #include "support/GetsRig.h"
 #include "support/KeyText.h"

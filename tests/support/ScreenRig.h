@@ -10,7 +10,7 @@
 #include "common/platform/Console.h"
 #include "common/platform/HeapBudget.h"
 #include "common/platform/TextScreen.h"
-#include "common/platform/memory/MemoryPlatform.h"
+#include "memory/MemoryPlatform.h"
 #include "common/text/Cp437.h"
 #include "screen/ScreenLibrary.h"
 

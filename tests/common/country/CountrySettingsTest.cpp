@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/country/CountrySettings.h"
-#include "common/platform/memory/MemoryPlatform.h"
+#include "memory/MemoryPlatform.h"
 
 namespace vorlix {
 namespace {

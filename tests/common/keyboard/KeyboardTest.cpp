@@ -4,7 +4,7 @@
 
 #include "common/keyboard/KeyCodes.h"
 #include "common/keyboard/Keyboard.h"
-#include "common/platform/memory/MemoryPlatform.h"
+#include "memory/MemoryPlatform.h"
 
 namespace vorlix {
 namespace {

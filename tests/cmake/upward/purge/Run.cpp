@@ -1,3 +1,3 @@
 // A fixture of the layer check: the purge program reaches the Linux platform.
 #include "forms/Editor.h"
-#include "common/platform/linux/Terminal.h"
+#include "linux/Terminal.h"

@@ -1,0 +1,61 @@
+// LinuxSystem: the choice of front-end and the assembly of the services.
+#include "linux/LinuxSystem.h"
+
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+
+#include "linux/terminal/StreamFrontEnd.h"
+#include "linux/terminal/TerminalFrontEnd.h"
+
+namespace vorlix {
+
+LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd) {
+  std::string typeAhead;
+  const std::optional<std::string> term = environment.Variable("TERM");
+  if (isatty(outputFd) == 1) {
+    TerminalFacts facts;
+    facts.term = term;
+    facts.noColor = environment.Variable("NO_COLOR").has_value();
+    auto terminal = std::make_unique<TerminalFrontEnd>(inputFd, outputFd, facts);
+    terminal->Start();
+    screen = std::make_unique<TextScreen>(terminal->ScreenRows(), terminal->Monochrome());
+    terminal->Attach(*screen);
+    screen->SetCursor(terminal->StartRow(), 1);
+    typeAhead = terminal->TakeTypeAhead();
+    terminal_ = terminal.get();
+    frontEnd = std::move(terminal);
+  } else {
+    auto stream = std::make_unique<StreamFrontEnd>(outputFd, errorFd);
+    if (isatty(inputFd) == 1) {
+      inputModes_ = std::make_unique<TerminalModes>(inputFd, errorFd);
+      if (!inputModes_->Enter()) inputModes_.reset();
+    }
+    screen = std::make_unique<TextScreen>(25, false);
+    stream->Attach(*screen);
+    // Output starts on the bottom row, as at the bottom of a terminal.
+    screen->SetCursor(screen->Rows(), 1);
+    frontEnd = std::move(stream);
+  }
+  keys = std::make_unique<LinuxKeySource>(inputFd, *frontEnd, term, typeAhead);
+  speaker = std::make_unique<LinuxSpeaker>(*frontEnd);
+  services_.emplace(Platform{*screen, clock, *speaker, environment, heap, *keys, files});
+}
+
+LinuxSystem::~LinuxSystem() { Finish(); }
+
+void LinuxSystem::ShowTopRows() {
+  if (terminal_ != nullptr && terminal_->Renderer() != nullptr) terminal_->Renderer()->ShowTopRowsFromWholeClear();
+}
+
+void LinuxSystem::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  frontEnd->Finish();
+  frontEnd->Restore();
+  if (inputModes_) inputModes_->Restore();
+  screen->SetObserver(nullptr);
+}
+
+}  // namespace vorlix

@@ -1,0 +1,68 @@
+// LinuxSystem: the platform services of one run on Linux. It chooses the
+// front-end (the terminal one when standard output is a terminal, the stream
+// one otherwise), builds the screen model at the front-end's size with the
+// cursor where output starts, and the keyboard, speaker, clock, environment
+// and file system, and hands them out as one Platform. Finish() leaves the
+// terminal as it was found.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "common/platform/FrontEnd.h"
+#include "common/platform/HeapBudget.h"
+#include "common/platform/Platform.h"
+#include "common/platform/TextScreen.h"
+#include "linux/system/LinuxClock.h"
+#include "linux/system/LinuxEnvironment.h"
+#include "linux/system/LinuxFileSystem.h"
+#include "linux/terminal/LinuxKeySource.h"
+#include "linux/system/LinuxSpeaker.h"
+#include "linux/terminal/TerminalModes.h"
+
+namespace vorlix {
+
+class TerminalFrontEnd;
+
+class LinuxSystem {
+ public:
+  LinuxSystem(int inputFd, int outputFd, int errorFd);
+  ~LinuxSystem();
+  LinuxSystem(const LinuxSystem&) = delete;
+  LinuxSystem& operator=(const LinuxSystem&) = delete;
+
+  // The services of the run, for the program's Runtime.
+  Platform& Services() { return *services_; }
+
+  // Sends what is pending and restores the terminal; safe to call twice.
+  void Finish();
+
+  bool OnTerminal() const { return terminal_ != nullptr; }
+  // A whole-screen display (the form, the usage screen) shows the model's
+  // top rows when the terminal has fewer rows than the model, from the clear
+  // of the whole screen that begins it; until then, and in a command-line
+  // run, the bottom ones are shown (so that what is written before, such as
+  // a terminal too small for the form, follows on from the cursor).
+  void ShowTopRows();
+
+  std::unique_ptr<FrontEnd> frontEnd;
+  std::unique_ptr<TextScreen> screen;
+  std::unique_ptr<LinuxKeySource> keys;
+  std::unique_ptr<LinuxSpeaker> speaker;
+  LinuxClock clock;
+  LinuxEnvironment environment;
+  LinuxFileSystem files;
+  HeapBudget heap;
+
+ private:
+  // Standard input's modes when it is a terminal but the output is not: the
+  // keys are still read raw (no echo, Ctrl-C a key, Esc at once).
+  std::unique_ptr<TerminalModes> inputModes_;
+  // The terminal front-end when standard output is a terminal (frontEnd
+  // holds it), else null.
+  TerminalFrontEnd* terminal_ = nullptr;
+  std::optional<Platform> services_;
+  bool finished_ = false;
+};
+
+}  // namespace vorlix

@@ -1,0 +1,311 @@
+// LinuxFileSystem: open the directory, list its names, look at each file
+// relative to the directory descriptor when its turn comes, and delete with
+// unlinkat on that descriptor, after a second look or, for the entry just
+// judged, on the strength of the look that judged it.
+#include "linux/system/LinuxFileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/errors/ErrorCodes.h"
+#include "common/platform/FilePattern.h"
+#include "linux/system/LocalDates.h"
+
+namespace vorlix {
+namespace {
+
+// A descriptor closed when it goes.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(FileDescriptor&&) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// A name the search lists, and what it saw of the file when it handed the
+// entry out: the deletion goes ahead only while the file is still that one,
+// unchanged.
+struct Listed {
+  // In the search's block of names, followed there by a zero byte.
+  std::string_view name;
+  std::uint64_t order = 0;  // the name's first eight bytes, big-endian: most comparisons end here
+  bool handedOut = false;
+  bool writable = false;  // the owner-write bit: clear is the read-only mark
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t modifiedSec = 0;
+  std::int64_t modifiedNsec = 0;
+  // The status change time, which no one can set: a file put in the place
+  // of the judged one, even under its inode number (freed and taken again)
+  // with its size and modification time copied, has another.
+  std::int64_t changedSec = 0;
+  std::int64_t changedNsec = 0;
+};
+
+bool ByName(const Listed& a, const Listed& b) { return a.order != b.order ? a.order < b.order : a.name < b.name; }
+
+// The first eight bytes of a name as a number that orders as the bytes do
+// (a shorter name is padded with zero bytes, which no name holds).
+std::uint64_t OrderKey(std::string_view name) {
+  unsigned char first[8] = {};
+  std::memcpy(first, name.data(), std::min<std::size_t>(name.size(), sizeof first));
+  std::uint64_t key = 0;
+  for (const unsigned char byte : first) key = (key << 8) | byte;
+  return key;
+}
+
+Listed ListedName(std::string_view name) {
+  Listed listed;
+  listed.name = name;
+  listed.order = OrderKey(name);
+  return listed;
+}
+
+bool Unchanged(const struct stat& info, const Listed& seen) {
+  return S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_dev) == seen.device &&
+         static_cast<std::uint64_t>(info.st_ino) == seen.inode && static_cast<std::int64_t>(info.st_size) == seen.size &&
+         static_cast<std::int64_t>(info.st_mtim.tv_sec) == seen.modifiedSec &&
+         static_cast<std::int64_t>(info.st_mtim.tv_nsec) == seen.modifiedNsec &&
+         static_cast<std::int64_t>(info.st_ctim.tv_sec) == seen.changedSec &&
+         static_cast<std::int64_t>(info.st_ctim.tv_nsec) == seen.changedNsec;
+}
+
+// The names a search lists: their bytes in one block, each followed by a
+// zero byte (so that it goes to the system as it is), and the entries in
+// byte order of the names.
+struct NameList {
+  std::vector<char> text;
+  std::vector<Listed> entries;
+};
+
+// The names of an open directory that the pattern selects, sorted, at most
+// `limit` of them (the first in byte order); false when it cannot be read.
+// The files themselves are looked at when their turn comes.
+bool ReadNames(int directoryFd, std::string_view pattern, std::size_t limit, NameList& found) {
+  // A name as it is gathered and sorted: its key and its place in the block.
+  struct Name {
+    std::uint64_t order;
+    std::size_t offset;
+    std::size_t length;
+  };
+  std::vector<char>& text = found.text;
+  auto nameOf = [&text](const Name& n) { return std::string_view(text.data() + n.offset, n.length); };
+  auto byName = [&nameOf](const Name& a, const Name& b) {
+    return a.order != b.order ? a.order < b.order : nameOf(a) < nameOf(b);
+  };
+  const NamePattern selects(pattern);
+  std::vector<Name> names;
+  names.reserve(std::min<std::size_t>(limit <= SIZE_MAX / 2 ? 2 * limit + 1 : limit, 1 << 16));
+  text.reserve(names.capacity() * 16);
+  // The directory is read in large blocks straight from the system.
+  std::vector<char> block(64 * 1024);
+  while (true) {
+    const ssize_t got = ::getdents64(directoryFd, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
+      const auto* entry = reinterpret_cast<const struct dirent64*>(block.data() + at);
+      at += entry->d_reclen;
+      const std::string_view name(entry->d_name);
+      if (!selects.Lists(name)) continue;
+      // Only regular files count towards the limit: what the directory says
+      // of the type is enough, and a file system that does not say is asked.
+      if (entry->d_type == DT_UNKNOWN) {
+        struct stat info {};
+        if (::fstatat(directoryFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+      } else if (entry->d_type != DT_REG) {
+        continue;
+      }
+      names.push_back(Name{OrderKey(name), text.size(), name.size()});
+      text.insert(text.end(), name.begin(), name.end());
+      text.push_back('\0');
+      // Memory stays bounded however large the directory: now and then only
+      // the first `limit` names are kept, and the block holds only theirs.
+      if (limit <= SIZE_MAX / 2 && names.size() >= 2 * limit && names.size() > 1024) {
+        std::nth_element(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(limit), names.end(), byName);
+        names.resize(limit);
+        std::vector<char> kept;
+        kept.reserve(text.capacity());
+        for (Name& n : names) {
+          const std::size_t offset = kept.size();
+          kept.insert(kept.end(), text.begin() + static_cast<std::ptrdiff_t>(n.offset),
+                      text.begin() + static_cast<std::ptrdiff_t>(n.offset + n.length + 1));
+          n.offset = offset;
+        }
+        text.swap(kept);
+      }
+    }
+  }
+  std::sort(names.begin(), names.end(), byName);
+  if (names.size() > limit) names.resize(limit);
+  found.entries.reserve(names.size());
+  for (const Name& n : names) {
+    Listed listed;
+    listed.name = nameOf(n);
+    listed.order = n.order;
+    found.entries.push_back(listed);
+  }
+  return true;
+}
+
+class LinuxDirectorySearch : public DirectorySearch {
+ public:
+  LinuxDirectorySearch(FileDescriptor directory, NameList names)
+      : directory_(std::move(directory)), text_(std::move(names.text)), names_(std::move(names.entries)) {}
+
+  // The next regular file, dated and sized now, when its turn comes: a file
+  // written to while earlier entries were handled is judged as it is now.
+  bool Next(FoundFile& entry) override {
+    while (next_ < names_.size()) {
+      Listed& listed = names_[next_++];
+      struct stat info;  // filled by the look
+      // An entry that went since the directory was read is simply not listed.
+      if (::fstatat(directory_.Get(), listed.name.data(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (!S_ISREG(info.st_mode)) continue;
+      const std::optional<CalendarDate> modified = dates_.DateOf(info.st_mtim.tv_sec);
+      if (!modified) continue;
+      listed.handedOut = true;
+      listed.device = static_cast<std::uint64_t>(info.st_dev);
+      listed.inode = static_cast<std::uint64_t>(info.st_ino);
+      listed.size = static_cast<std::int64_t>(info.st_size);
+      listed.modifiedSec = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+      listed.modifiedNsec = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+      listed.changedSec = static_cast<std::int64_t>(info.st_ctim.tv_sec);
+      listed.changedNsec = static_cast<std::int64_t>(info.st_ctim.tv_nsec);
+      listed.writable = (info.st_mode & S_IWUSR) != 0;
+      lastJudged_ = true;
+      // Every field of the record is set: a caller may hand in the same one
+      // for every entry.
+      entry.name.assign(listed.name);
+      entry.size = static_cast<std::uint64_t>(info.st_size);
+      entry.year = modified->year;
+      entry.month = modified->month;
+      entry.day = modified->day;
+      entry.device = listed.device;
+      entry.inode = listed.inode;
+      return true;
+    }
+    lastJudged_ = false;
+    return false;
+  }
+
+  std::uint16_t Delete(const FoundFile& entry) override {
+    lastJudged_ = false;
+    // Only a plain name of this directory, and only a file this search handed out.
+    if (entry.name.empty() || entry.name.find('/') != std::string::npos ||
+        entry.name.find('\0') != std::string::npos)
+      return error_code::FileNotFound;
+    // As a rule the entry is the one handed out last.
+    auto listed = next_ > 0 && names_[next_ - 1].name == entry.name
+                      ? names_.begin() + static_cast<std::ptrdiff_t>(next_ - 1)
+                      : std::lower_bound(names_.begin(), names_.end(), ListedName(entry.name), ByName);
+    if (listed == names_.end() || listed->name != entry.name || !listed->handedOut ||
+        listed->device != entry.device || listed->inode != entry.inode)
+      return error_code::FileNotFound;
+
+    // The re-check comes immediately before the unlink to keep the window in
+    // which the name could be pointed at another file as small as possible.
+    struct stat info {};
+    if (::fstatat(directory_.Get(), entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+      return DeletionErrorCode(errno);
+    // The read-only mark, on whatever stands there now. The kernel would let
+    // root delete such a file, so the check is made here and never left to it.
+    if ((info.st_mode & S_IWUSR) == 0) return error_code::AccessDenied;
+    // Replaced, written to, or otherwise changed since it was judged: counts
+    // as gone.
+    if (!Unchanged(info, *listed)) return error_code::FileNotFound;
+    if (::unlinkat(directory_.Get(), entry.name.c_str(), 0) != 0) return DeletionErrorCode(errno);
+    return 0;
+  }
+
+  std::uint16_t DeleteJudged(const FoundFile& entry) override {
+    // The look Next took stands in for the re-check only for the entry it
+    // took it for, and only once: anything else is checked again. The name
+    // is then one the directory listed, so a plain name of this directory.
+    if (!lastJudged_) return Delete(entry);
+    const Listed& last = names_[next_ - 1];
+    if (last.name != entry.name || last.device != entry.device || last.inode != entry.inode) return Delete(entry);
+    lastJudged_ = false;
+    // Next handed it out as a regular file, not followed; the read-only mark
+    // is the one it saw.
+    if (!last.writable) return error_code::AccessDenied;
+    if (::unlinkat(directory_.Get(), entry.name.c_str(), 0) != 0) return DeletionErrorCode(errno);
+    return 0;
+  }
+
+ private:
+  FileDescriptor directory_;
+  LocalDates dates_;
+  std::vector<char> text_;      // the names' bytes, which the entries point into
+  std::vector<Listed> names_;  // sorted by name
+  std::size_t next_ = 0;
+  // The entry handed out last (names_[next_ - 1]) has not been deleted or
+  // tried since Next looked at it.
+  bool lastJudged_ = false;
+};
+
+}  // namespace
+
+std::uint16_t DeletionErrorCode(int error) {
+  switch (error) {
+    case 0:
+      return error_code::None;
+    case ENOENT:
+    case ESTALE:        // the file the scan saw is no longer there
+    case ENAMETOOLONG:  // no file of that name can exist
+      return error_code::FileNotFound;
+    case ENOTDIR:
+    case ELOOP:
+      return error_code::PathNotFound;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ETXTBSY:
+      return error_code::AccessDenied;
+    case EBADF:  // the directory descriptor
+      return error_code::InvalidHandle;
+    case ENOMEM:
+      return error_code::NotEnoughMemory;
+    case EROFS:
+      return error_code::WriteProtected;
+    case EIO:
+      return error_code::GeneralFailure;
+    case EBUSY:
+      return error_code::SharingViolation;
+    default:  // everything else
+      return error_code::GeneralFailure;
+  }
+}
+
+std::unique_ptr<DirectorySearch> LinuxFileSystem::Search(std::string_view mask, std::size_t limit) {
+  const MaskParts parts = SplitMask(mask);
+  if (parts.directory.find('\0') != std::string::npos) return nullptr;
+  FileDescriptor directory(::open(parts.directory.c_str(), O_DIRECTORY | O_RDONLY | O_CLOEXEC));
+  if (directory.Get() < 0) return nullptr;
+  NameList names;
+  if (!ReadNames(directory.Get(), parts.pattern, limit, names)) return nullptr;
+  return std::make_unique<LinuxDirectorySearch>(std::move(directory), std::move(names));
+}
+
+}  // namespace vorlix

@@ -1,0 +1,205 @@
+// EscapeFilter: the byte-by-byte reading of escape sequences ahead of
+// libtermkey, and the test of a CSI sequence.
+#include "linux/terminal/EscapeFilter.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace vorlix {
+namespace {
+
+constexpr unsigned char kEsc = 0x1B;
+constexpr unsigned char kCsi = 0x9B;          // the 8-bit CSI
+constexpr unsigned char kDcs = 0x90;          // 8-bit control strings
+constexpr unsigned char kOsc = 0x9D;
+constexpr unsigned char kStringEnd = 0x9C;    // ST, or ESC backslash
+constexpr unsigned char kBell = 0x07;         // ends a control string too, as xterm takes it
+constexpr long kMaxCodePoint = 0x10FFFF;
+constexpr int kMouseDataBytes = 3;            // button, column, row
+
+bool IsFinal(unsigned char b) { return b >= 0x40 && b < 0x80; }
+bool IsDigit(unsigned char b) { return b >= '0' && b <= '9'; }
+
+// The parameters as libtermkey reads them: an empty one is -1, an empty last
+// one is not counted.
+std::vector<long> Parameters(std::string_view text) {
+  std::vector<long> values;
+  bool present = false;
+  for (char c : text) {
+    if (c == ';') {
+      if (!present) values.push_back(-1);
+      present = false;
+      continue;
+    }
+    if (!present) values.push_back(0);
+    present = true;
+    // At most MaxParameterBytes digits: no overflow, but held below the
+    // largest code point plus one, which is all the tests need.
+    values.back() = std::min(values.back() * 10 + (c - '0'), kMaxCodePoint + 1);
+  }
+  return values;
+}
+
+bool IsCodePoint(long value) { return value >= 0 && value <= kMaxCodePoint; }
+
+// libtermkey reads "CSI ... M" with fewer than three parameters and no marker
+// as an X10 mouse report, whose three data bytes follow the final byte.
+bool IsX10Mouse(std::string_view parameters, unsigned char final) {
+  if (final != 'M') return false;
+  if (!parameters.empty() && parameters[0] >= '<' && parameters[0] <= '?') return false;
+  int count = 0;
+  bool present = false;
+  for (char c : parameters) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b <= 0x2F) return false;  // an intermediate byte: another command
+    if (IsDigit(b)) {
+      present = true;
+    } else if (b == ';') {
+      ++count;
+      present = false;
+    }
+  }
+  if (present) ++count;
+  return count < 3;
+}
+
+}  // namespace
+
+bool EscapeFilter::SafeCsi(std::string_view parameters, unsigned char final) {
+  if (!IsFinal(final) || parameters.size() > MaxParameterBytes) return false;
+  if (!std::all_of(parameters.begin(), parameters.end(),
+                   [](char c) { return IsDigit(static_cast<unsigned char>(c)) || c == ';'; }))
+    return false;
+  // Mouse reports are no keys.
+  if (final == 'M' || final == 'm') return false;
+  const std::vector<long> values = Parameters(parameters);
+  // A key given by its code point: the code point must be there and valid.
+  if (final == 'u') return !values.empty() && IsCodePoint(values[0]);
+  if (final == '~') {
+    if (values.empty()) return false;
+    // "CSI 27 ; modifiers ; code point ~"
+    if (values[0] == 27) return values.size() >= 3 && IsCodePoint(values[2]);
+  }
+  return true;
+}
+
+void EscapeFilter::Emit(unsigned char b, Output& out) {
+  out.bytes.push_back(static_cast<char>(b));
+  lastOutEsc_ = b == kEsc;
+}
+
+void EscapeFilter::Pass(std::string_view in, Output& out) {
+  for (char c : in) {
+    const auto b = static_cast<unsigned char>(c);
+    switch (state_) {
+      case State::Normal:
+        Normal(b, out);
+        break;
+      case State::Csi:
+        if (IsFinal(b)) {
+          EndCsi(b, out);
+        } else {
+          parameters_.push_back(c);
+          if (parameters_.size() > MaxParameterBytes) state_ = State::Discard;
+        }
+        break;
+      case State::Discard:
+        if (IsFinal(b)) state_ = State::Normal;
+        break;
+      case State::String:
+        if (b == kStringEnd || b == kBell) state_ = State::Normal;
+        else if (b == kEsc) state_ = State::StringEsc;
+        break;
+      case State::StringEsc:
+        if (b == '\\' || b == kStringEnd || b == kBell) state_ = State::Normal;
+        else if (b != kEsc) state_ = State::String;
+        break;
+      case State::MouseData:
+        if (--mouseBytes_ == 0) state_ = State::Normal;
+        break;
+    }
+  }
+}
+
+void EscapeFilter::Normal(unsigned char b, Output& out) {
+  // A continuation byte of a UTF-8 character begins nothing.
+  if (utf8Needed_ > 0 && b >= 0x80 && b < 0xC0) {
+    --utf8Needed_;
+    Emit(b, out);
+    return;
+  }
+  utf8Needed_ = 0;
+  if (b == kEsc) {
+    if (pendingEscs_ == MaxEscRun) {
+      // The earliest of the run is a lone Esc, decoded at once.
+      Emit(kEsc, out);
+      out.forceAfter.push_back(out.bytes.size());
+      lastOutEsc_ = false;
+    } else {
+      ++pendingEscs_;
+    }
+    return;
+  }
+  // After an Esc, held here or already with libtermkey: "[" begins a CSI
+  // sequence, "P" and "]" a control string. The sequence takes the Esc
+  // before it, and one more before that (Alt with the key), so that both go
+  // or stay with it.
+  if ((pendingEscs_ > 0 || lastOutEsc_) && (b == '[' || b == 'P' || b == ']')) {
+    const std::size_t own = pendingEscs_;
+    EmitEscs(pendingEscs_ - own, out);
+    pendingEscs_ = 0;
+    intro_.assign(own, static_cast<char>(kEsc));
+    intro_.push_back(static_cast<char>(b));
+    parameters_.clear();
+    state_ = b == '[' ? State::Csi : State::String;
+    return;
+  }
+  EmitEscs(pendingEscs_, out);
+  pendingEscs_ = 0;
+  if (b == kCsi) {
+    intro_.assign(1, static_cast<char>(b));
+    parameters_.clear();
+    state_ = State::Csi;
+    return;
+  }
+  if (b == kDcs || b == kOsc) {
+    state_ = State::String;
+    return;
+  }
+  Emit(b, out);
+  // The UTF-8 lead bytes as libtermkey reads them, up to six-byte forms.
+  if (b >= 0xC0 && b <= 0xFD) utf8Needed_ = b < 0xE0 ? 1 : b < 0xF0 ? 2 : b < 0xF8 ? 3 : b < 0xFC ? 4 : 5;
+}
+
+void EscapeFilter::EndCsi(unsigned char final, Output& out) {
+  state_ = State::Normal;
+  if (IsX10Mouse(parameters_, final)) {
+    mouseBytes_ = kMouseDataBytes;
+    state_ = State::MouseData;
+    return;
+  }
+  if (!SafeCsi(parameters_, final)) return;
+  for (char c : intro_) Emit(static_cast<unsigned char>(c), out);
+  for (char c : parameters_) Emit(static_cast<unsigned char>(c), out);
+  Emit(final, out);
+}
+
+void EscapeFilter::EmitEscs(std::size_t count, Output& out) {
+  for (std::size_t i = 0; i < count; ++i) Emit(kEsc, out);
+}
+
+void EscapeFilter::Release(Output& out) {
+  EmitEscs(pendingEscs_, out);
+  pendingEscs_ = 0;
+  state_ = State::Normal;
+  parameters_.clear();
+  mouseBytes_ = 0;
+}
+
+void EscapeFilter::DecoderEmptied() {
+  lastOutEsc_ = false;
+  utf8Needed_ = 0;
+}
+
+}  // namespace vorlix

@@ -1,0 +1,105 @@
+// LinuxKeySource: poll and read standard input, decode, Esc at the end.
+#include "linux/terminal/LinuxKeySource.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "common/keyboard/KeyCodes.h"
+
+namespace vorlix {
+namespace {
+
+constexpr KeyPress kEsc{Key::Esc, 0};
+
+}  // namespace
+
+LinuxKeySource::LinuxKeySource(int inputFd, FrontEnd& frontEnd, const std::optional<std::string>& term,
+                               std::string_view typeAhead)
+    : fd_(inputFd),
+      frontEnd_(frontEnd),
+      decoder_(term, ::isatty(inputFd) == 1 ? KeyDecoder::Input::Terminal : KeyDecoder::Input::Pipe) {
+  Feed(typeAhead);
+}
+
+bool LinuxKeySource::KeyWaiting() {
+  if (decoder_.HasKey() || ended_ || frontEnd_.OutputError() != 0) return true;
+  ReadInput(0);
+  if (!decoder_.HasKey()) ForceIfDue();
+  return decoder_.HasKey() || ended_;
+}
+
+KeyPress LinuxKeySource::ReadKey() {
+  // What the program asks is sent before an answer is taken, even one typed
+  // ahead; an answer to a question that could not be shown is Esc, so that
+  // a run whose output fails (a full disk, a closed output) deletes nothing
+  // more.
+  frontEnd_.AwaitingKey();
+  for (;;) {
+    if (frontEnd_.OutputError() != 0) return kEsc;
+    if (decoder_.HasKey()) return decoder_.Take();
+    if (ended_) return kEsc;
+    if (decoder_.Holding()) {
+      // A lone Esc (or the start of a sequence): more bytes within the wait
+      // time continue it, otherwise it stands as it is.
+      const int wait = RemainingWait();
+      if (wait == 0) {
+        decoder_.Force();
+        continue;
+      }
+      frontEnd_.AwaitingKey();
+      if (ReadInput(wait)) ForceIfDue();
+    } else {
+      frontEnd_.AwaitingKey();
+      ReadInput(-1);
+    }
+  }
+}
+
+bool LinuxKeySource::ReadInput(int timeoutMs) {
+  pollfd p{fd_, POLLIN, 0};
+  const int ready = ::poll(&p, 1, timeoutMs);
+  if (ready < 0) {
+    // A signal: the caller looks again (and computes its wait anew).
+    if (errno != EINTR && errno != EAGAIN) EndOfInput();
+    return false;
+  }
+  if (ready == 0) return true;
+  char buffer[4096];
+  const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+  if (n > 0) {
+    Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+  } else if (n == 0) {
+    EndOfInput();
+  } else if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
+    // EIO when the terminal has gone away, and every other failure.
+    EndOfInput();
+  }
+  return false;
+}
+
+void LinuxKeySource::Feed(std::string_view bytes) {
+  if (bytes.empty()) return;
+  decoder_.Push(bytes);
+  if (decoder_.Holding()) holdingSince_ = SteadyClock::now();
+}
+
+void LinuxKeySource::EndOfInput() {
+  ended_ = true;
+  decoder_.Force();  // a lone Esc at the very end is still Esc
+}
+
+void LinuxKeySource::ForceIfDue() {
+  if (decoder_.Holding() && RemainingWait() == 0) decoder_.Force();
+}
+
+int LinuxKeySource::RemainingWait() const {
+  const auto elapsed = SteadyClock::now() - holdingSince_;
+  const auto left = decoder_.WaitTime() - elapsed;
+  if (left <= SteadyClock::duration::zero()) return 0;
+  // Rounded up, so that the wait never ends a moment too early.
+  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+}
+
+}  // namespace vorlix

@@ -1,0 +1,279 @@
+// TerminalFrontEnd: start-up questions to the terminal, paced output, resizes
+// and the return of the terminal at the end.
+#include "linux/terminal/TerminalFrontEnd.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+extern "C" {  // the header declares C functions without saying so
+#include <unibilium.h>
+}
+
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+
+#include "linux/terminal/TerminalSequences.h"
+#include "linux/system/WriteAll.h"
+
+namespace vorlix {
+namespace {
+
+// Set by the SIGWINCH handler, taken by the next flush. A handler gets no
+// object, so this one flag is static.
+volatile std::sig_atomic_t resizeSeen = 0;
+
+void OnResize(int) { resizeSeen = 1; }
+
+bool SameTerminal(int a, int b) {
+  struct stat sa {};
+  struct stat sb {};
+  if (::fstat(a, &sa) != 0 || ::fstat(b, &sb) != 0) return false;
+  return S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) && sa.st_rdev == sb.st_rdev;
+}
+
+}  // namespace
+
+TerminalFrontEnd::TerminalFrontEnd(int inputFd, int outputFd, TerminalFacts facts)
+    : inFd_(inputFd), outFd_(outputFd), facts_(std::move(facts)), modes_(inputFd, outputFd) {}
+
+// The screen may be gone by now, so nothing is drawn: the modes go back with
+// the restore sequence prepared at the last flush.
+TerminalFrontEnd::~TerminalFrontEnd() {
+  RemoveResizeHandler();
+  modes_.Restore();
+}
+
+namespace {
+
+// The terminfo entry of a terminal type; nullptr when TERM is unset, empty
+// or has no entry.
+struct Terminfo {
+  explicit Terminfo(const std::optional<std::string>& term)
+      : entry(term && !term->empty() ? unibi_from_term(term->c_str()) : nullptr) {}
+  ~Terminfo() {
+    if (entry) unibi_destroy(entry);
+  }
+  Terminfo(const Terminfo&) = delete;
+  Terminfo& operator=(const Terminfo&) = delete;
+  unibi_term* entry;
+};
+
+}  // namespace
+
+TerminalFrontEnd::Traits TerminalFrontEnd::TraitsOf(const std::optional<std::string>& term) {
+  const Terminfo info(term);
+  if (!info.entry) return Traits{};
+  return Traits{unibi_get_num(info.entry, unibi_max_colors), unibi_get_bool(info.entry, unibi_back_color_erase) > 0};
+}
+
+int TerminalFrontEnd::ColourCount(const std::optional<std::string>& term) { return TraitsOf(term).colours; }
+
+bool TerminalFrontEnd::ErasesWithBackground(const std::optional<std::string>& term) {
+  return TraitsOf(term).backColourErase;
+}
+
+bool TerminalFrontEnd::TakeCursorAnswer(std::string& bytes, int& row, int& col) {
+  for (std::size_t start = bytes.find(terminal::Csi); start != std::string::npos;
+       start = bytes.find(terminal::Csi, start + 1)) {
+    std::size_t i = start + terminal::Csi.size();
+    if (i < bytes.size() && bytes[i] == '?') ++i;
+    int numbers[2] = {0, 0};
+    bool ok = true;
+    for (int k = 0; k < 2 && ok; ++k) {
+      const std::size_t first = i;
+      while (i < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[i])) && i - first < 5)
+        numbers[k] = numbers[k] * 10 + (bytes[i++] - '0');
+      ok = i > first && i < bytes.size() && bytes[i] == (k == 0 ? ';' : 'R');
+      ++i;
+    }
+    if (!ok || numbers[0] < 1 || numbers[1] < 1) continue;
+    row = numbers[0];
+    col = numbers[1];
+    bytes.erase(start, i - start);
+    return true;
+  }
+  return false;
+}
+
+void TerminalFrontEnd::ReadSize() {
+  winsize ws{};
+  if (::ioctl(outFd_, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) {
+    if (::ioctl(inFd_, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
+  }
+  termRows_ = ws.ws_row;
+  termCols_ = ws.ws_col;
+}
+
+void TerminalFrontEnd::AskCursor(int& row, int& col) {
+  // The answer comes on the keyboard's side: ask only when that is the same
+  // terminal and in raw mode, or the answer would be echoed and left for the
+  // shell.
+  if (!modes_.Active() || !SameTerminal(inFd_, outFd_)) return;
+  WriteOut(terminal::AskCursorPosition);
+  const auto deadline = SteadyClock::now() + AnswerWait;
+  std::string bytes;
+  for (;;) {
+    if (TakeCursorAnswer(bytes, row, col)) {
+      answered_ = true;
+      break;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+    if (left.count() <= 0) break;
+    pollfd p{inFd_, POLLIN, 0};
+    const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    char buffer[256];
+    const ssize_t n = ::read(inFd_, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  typeAhead_ += bytes;
+}
+
+void TerminalFrontEnd::Start() {
+  if (started_) return;
+  started_ = true;
+  lastWrite_ = Now();
+  // The keyboard puts the keypad in application mode; an end by a signal
+  // must take it out again.
+  modes_.SetRestoreSequence(terminal::KeypadReset);
+  modes_.Enter();
+  ReadSize();
+  const Traits traits = TraitsOf(facts_.term);
+  colours_ = traits.colours;
+  backColourErase_ = traits.backColourErase;
+  monochrome_ = facts_.noColor || colours_ < 8;
+  int row = termRows_;
+  int col = 1;
+  AskCursor(row, col);
+  startTermRow_ = std::clamp(row, 1, termRows_);
+  startTermCol_ = std::clamp(col, 1, termCols_);
+  startRow_ = startTermRow_ + TerminalRenderer::DefaultRowOffset(ScreenRows(), termRows_);
+  InstallResizeHandler();
+}
+
+std::string TerminalFrontEnd::TakeTypeAhead() {
+  std::string bytes;
+  bytes.swap(typeAhead_);
+  return bytes;
+}
+
+void TerminalFrontEnd::Attach(TextScreen& screen) {
+  screen_ = &screen;
+  renderer_ = std::make_unique<TerminalRenderer>(screen, termRows_, termCols_, monochrome_);
+  renderer_->SetBackColourErase(backColourErase_);
+  // Without an answer the cursor's place is a guess, and guesses are not cached.
+  if (answered_) renderer_->SetTerminalCursor(startTermRow_, startTermCol_);
+  screen.SetDisplaySize(termRows_, termCols_);
+  screen.SetObserver(this);
+}
+
+void TerminalFrontEnd::InstallResizeHandler() {
+  struct sigaction action{};
+  action.sa_handler = &OnResize;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  resizeSeen = 0;
+  resizeHandler_ = ::sigaction(SIGWINCH, &action, &previousResize_) == 0;
+}
+
+void TerminalFrontEnd::RemoveResizeHandler() {
+  if (resizeHandler_) ::sigaction(SIGWINCH, &previousResize_, nullptr);
+  resizeHandler_ = false;
+}
+
+// A failed write means the terminal is gone; its hang-up ends the program.
+void TerminalFrontEnd::WriteOut(std::string_view bytes) { WriteAll(outFd_, bytes); }
+
+void TerminalFrontEnd::Flush() {
+  if (!renderer_ || restored_) return;
+  if (resizeSeen) {
+    resizeSeen = 0;
+    ReadSize();
+    renderer_->SetTerminalSize(termRows_, termCols_);
+    renderer_->Redraw();
+    if (screen_) screen_->SetDisplaySize(termRows_, termCols_);
+  }
+  lastWrite_ = Now();
+  if (!renderer_->Pending()) return;
+  out_.clear();
+  renderer_->Render(out_);
+  // Prepared before the write, so that a signal in the middle of it still
+  // leaves the cursor where this drawing puts it.
+  std::string restore = renderer_->RestoreSequence();
+  restore += terminal::KeypadReset;
+  modes_.SetRestoreSequence(restore);
+  WriteOut(out_);
+}
+
+void TerminalFrontEnd::Changed() {
+  if (ShowsChangesNow()) Flush();
+}
+
+bool TerminalFrontEnd::ShowsChangesNow() const { return !restored_ && Now() - lastWrite_ >= FrameTime; }
+
+void TerminalFrontEnd::CellsChanged(int row, int col, int count) {
+  if (!renderer_) return;
+  renderer_->CellsChanged(row, col, count);
+  Changed();
+}
+
+void TerminalFrontEnd::RegionCleared(int left, int top, int right, int bottom) {
+  if (!renderer_) return;
+  renderer_->RegionCleared(left, top, right, bottom);
+  Changed();
+}
+
+void TerminalFrontEnd::RegionScrolled(int left, int top, int right, int bottom) {
+  if (!renderer_) return;
+  renderer_->RegionScrolled(left, top, right, bottom);
+  Changed();
+}
+
+void TerminalFrontEnd::CursorMoved(int oldRow, int oldCol) {
+  if (!renderer_) return;
+  renderer_->CursorMoved(oldRow, oldCol);
+  Changed();
+}
+
+void TerminalFrontEnd::CursorShapeChanged() {
+  if (!renderer_) return;
+  renderer_->CursorShapeChanged();
+  Changed();
+}
+
+void TerminalFrontEnd::BellRung() { Tone(); }
+
+void TerminalFrontEnd::ErrorOutputBegins(const std::vector<std::string>&) {
+  if (renderer_) renderer_->SetRowOffset(0);
+}
+
+void TerminalFrontEnd::Finish() { Flush(); }
+
+void TerminalFrontEnd::Tone() {
+  if (!restored_) WriteOut(terminal::Bell);
+}
+
+void TerminalFrontEnd::Restore() {
+  if (restored_) return;
+  Flush();
+  restored_ = true;
+  if (!started_) return;
+  RemoveResizeHandler();
+  std::string sequence = renderer_ ? renderer_->RestoreSequence() : std::string();
+  sequence += terminal::KeypadReset;
+  if (modes_.Active()) {
+    modes_.SetRestoreSequence(sequence);
+    modes_.Restore();
+  } else {
+    WriteOut(sequence);
+  }
+  if (screen_ && screen_->Observer() == this) screen_->SetObserver(nullptr);
+}
+
+}  // namespace vorlix

@@ -1,0 +1,148 @@
+// TerminalFrontEnd: shows the text screen model on the terminal that standard
+// output is. It is the model's observer; a TerminalRenderer turns the changes
+// into escape sequences, and this class decides when they go out and does the
+// I/O: raw mode (TerminalModes), the terminal's size and colour count, the
+// cursor's starting place, resizes, and leaving the terminal as it was found.
+//
+// Life cycle: construct, Start(), build the TextScreen with ScreenRows() and
+// Monochrome(), Attach() it, put the program's cursor at StartRow(); at the
+// end Restore(), while the screen still exists. The destructor only puts the
+// modes back, with the restore sequence of the last flush.
+//
+// Output is coalesced: drawing goes out on Flush() (before every key wait
+// and pause), at Finish() and Restore(), and otherwise at most about 60 times
+// a second, checked when changes arrive.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/platform/FrontEnd.h"
+#include "common/platform/TextScreen.h"
+#include "linux/terminal/TerminalModes.h"
+#include "linux/terminal/TerminalRenderer.h"
+
+namespace vorlix {
+
+// What the front-end needs from the environment.
+struct TerminalFacts {
+  std::optional<std::string> term;  // TERM; nothing when unset
+  bool noColor = false;             // NO_COLOR is set
+};
+
+class TerminalFrontEnd : public FrontEnd {
+ public:
+  using SteadyClock = std::chrono::steady_clock;
+
+  TerminalFrontEnd(int inputFd, int outputFd, TerminalFacts facts);
+  ~TerminalFrontEnd() override;
+  TerminalFrontEnd(const TerminalFrontEnd&) = delete;
+  TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
+
+  // Enters raw mode, learns the terminal's size and colour count, and asks
+  // where its cursor stands (waiting at most AnswerWait for the answer).
+  // Bytes that arrive meanwhile and are not the answer are kept for the
+  // keyboard (TakeTypeAhead).
+  void Start();
+
+  // 25, or the terminal's rows when it has more.
+  int ScreenRows() const { return std::max(termRows_, 25); }
+  bool Monochrome() const { return monochrome_; }
+  int Colours() const { return colours_; }
+  int TerminalRows() const { return termRows_; }
+  int TerminalCols() const { return termCols_; }
+  // The model row where the program's output starts: the row of the
+  // terminal's cursor (the bottom row when the terminal did not answer),
+  // after the row mapping.
+  int StartRow() const { return startRow_; }
+  // Whether the terminal answered the cursor position query.
+  bool CursorAnswered() const { return answered_; }
+  std::string TakeTypeAhead();
+
+  // Becomes the screen's observer and draws it from now on.
+  void Attach(TextScreen& screen);
+  // The renderer (after Attach), e.g. to choose another row offset.
+  TerminalRenderer* Renderer() { return renderer_.get(); }
+
+  // FrontEnd
+  void Flush() override;
+  void Tone() override;
+  bool Pauses() const override { return true; }
+  void Restore() override;
+
+  // ScreenObserver
+  void CellsChanged(int row, int col, int count) override;
+  void RegionCleared(int left, int top, int right, int bottom) override;
+  void RegionScrolled(int left, int top, int right, int bottom) override;
+  void CursorMoved(int oldRow, int oldCol) override;
+  void CursorShapeChanged() override;
+  void BellRung() override;
+  // Error output is drawn at the top of the screen: on a terminal with
+  // fewer rows than the model, the model's top rows are shown from now on.
+  void ErrorOutputBegins(const std::vector<std::string>& lines) override;
+  void Finish() override;
+  // A change is drawn at once when a frame's time has passed since the last
+  // drawing (as Changed() decides).
+  bool ShowsChangesNow() const override;
+
+  // What the front-end takes from a terminal type's terminfo entry, read
+  // once: the colour count (8 when TERM is unset, empty or unknown; below 8,
+  // even -1, when the entry has no colours) and whether the terminal erases
+  // with the current background colour (terminfo's bce; true when TERM is
+  // unset, empty or unknown).
+  struct Traits {
+    int colours = 8;
+    bool backColourErase = true;
+  };
+  static Traits TraitsOf(const std::optional<std::string>& term);
+  static int ColourCount(const std::optional<std::string>& term);
+  static bool ErasesWithBackground(const std::optional<std::string>& term);
+  // Takes a cursor position answer (ESC [ row ; col R, or with "?" after the
+  // bracket) out of `bytes`; false when there is none.
+  static bool TakeCursorAnswer(std::string& bytes, int& row, int& col);
+
+  // How long Start waits for the cursor position answer.
+  std::chrono::milliseconds AnswerWait{200};
+  // The shortest time between two writes that changes cause by themselves.
+  std::chrono::microseconds FrameTime{16667};
+  // The clock that paces the output (a test puts in its own).
+  std::function<SteadyClock::time_point()> Now = [] { return SteadyClock::now(); };
+
+ private:
+  void Changed();
+  void WriteOut(std::string_view bytes);
+  void ReadSize();
+  void AskCursor(int& row, int& col);
+  void InstallResizeHandler();
+  void RemoveResizeHandler();
+
+  int inFd_;
+  int outFd_;
+  TerminalFacts facts_;
+  TerminalModes modes_;
+  int termRows_ = 24;
+  int termCols_ = 80;
+  int colours_ = 8;
+  bool backColourErase_ = true;
+  bool monochrome_ = false;
+  bool answered_ = false;
+  int startTermRow_ = 24;
+  int startTermCol_ = 1;
+  int startRow_ = 25;
+  std::string typeAhead_;
+  TextScreen* screen_ = nullptr;
+  std::unique_ptr<TerminalRenderer> renderer_;
+  std::string out_;
+  SteadyClock::time_point lastWrite_{};
+  bool started_ = false;
+  bool restored_ = false;
+  bool resizeHandler_ = false;
+  struct sigaction previousResize_{};
+};
+
+}  // namespace vorlix

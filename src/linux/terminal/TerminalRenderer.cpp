@@ -1,0 +1,479 @@
+// TerminalRenderer: the model-to-escape-sequence renderer with its cache of
+// what the terminal shows.
+#include "linux/terminal/TerminalRenderer.h"
+
+#include <algorithm>
+
+#include "linux/terminal/TerminalSequences.h"
+#include "common/text/Cp437.h"
+
+namespace vorlix {
+namespace {
+
+constexpr int Columns = TextScreen::Columns;
+// A shape with this bit set hides the cursor (the start line beyond the
+// character cell, as the PC's firmware did it).
+constexpr std::uint16_t HiddenCursorBit = 0x2000;
+// The longest run of unchanged cells that is rewritten rather than skipped
+// with a cursor move.
+constexpr int MaxRewriteGap = 8;
+
+void AppendInt(std::string& out, int value) { out += std::to_string(value); }
+
+std::size_t Digits(int value) {
+  std::size_t n = 1;
+  while (value >= 10) {
+    value /= 10;
+    ++n;
+  }
+  return n;
+}
+
+// The length of a cursor move with one number, which is left out when it
+// is 1: CSI n C, CSI n D, CSI n G.
+std::size_t MoveCost(int n) { return terminal::Csi.size() + 1 + (n > 1 ? Digits(n) : 0); }
+
+// DOS colour bits are blue 1, green 2, red 4; ANSI's are red 1, green 2,
+// blue 4. Bit 3 (bright) stays.
+constexpr int AnsiColour(int dos) { return ((dos & 1) << 2) | (dos & 2) | ((dos & 4) >> 2) | (dos & 8); }
+
+void AppendCodes(std::string& codes, const std::string& code) {
+  if (!codes.empty()) codes += ';';
+  codes += code;
+}
+
+std::string ForegroundCode(int fg) {
+  if (fg < 0) return "39";
+  return std::to_string(fg < 8 ? 30 + fg : 90 + fg - 8);
+}
+
+std::string BackgroundCode(int bg) {
+  if (bg < 0) return "49";
+  return std::to_string(bg < 8 ? 40 + bg : 100 + bg - 8);
+}
+
+// The codes that set `to` from the reset state.
+std::string FullCodes(const TerminalRenderer::Style& to) {
+  std::string codes = "0";
+  if (to.bold) AppendCodes(codes, "1");
+  if (to.underline) AppendCodes(codes, "4");
+  if (to.blink) AppendCodes(codes, "5");
+  if (to.reverse) AppendCodes(codes, "7");
+  if (to.fg >= 0) AppendCodes(codes, ForegroundCode(to.fg));
+  if (to.bg >= 0) AppendCodes(codes, BackgroundCode(to.bg));
+  return codes;
+}
+
+// The codes that change `from` into `to`.
+std::string ChangeCodes(const TerminalRenderer::Style& from, const TerminalRenderer::Style& to) {
+  std::string codes;
+  if (from.bold != to.bold) AppendCodes(codes, to.bold ? "1" : "22");
+  if (from.underline != to.underline) AppendCodes(codes, to.underline ? "4" : "24");
+  if (from.blink != to.blink) AppendCodes(codes, to.blink ? "5" : "25");
+  if (from.reverse != to.reverse) AppendCodes(codes, to.reverse ? "7" : "27");
+  if (from.fg != to.fg) AppendCodes(codes, ForegroundCode(to.fg));
+  if (from.bg != to.bg) AppendCodes(codes, BackgroundCode(to.bg));
+  return codes;
+}
+
+// A blank that the terminal's erase (with the current colours) shows exactly.
+bool ErasedLooksLike(const Cell& cell, const TerminalRenderer::Style& style) {
+  return Cp437Glyph(cell.ch) == " " && !style.reverse && !style.underline && !style.blink;
+}
+
+}  // namespace
+
+TerminalRenderer::TerminalRenderer(const TextScreen& screen, int termRows, int termCols, bool monochrome)
+    : screen_(screen),
+      modelRows_(screen.Rows()),
+      termRows_(std::max(termRows, 1)),
+      termCols_(std::max(termCols, 1)),
+      monochrome_(monochrome),
+      rowOffset_(DefaultRowOffset(screen.Rows(), std::max(termRows, 1))),
+      shown_(static_cast<std::size_t>(modelRows_) * Columns),
+      written_(static_cast<std::size_t>(modelRows_) * Columns, 0),
+      rows_(static_cast<std::size_t>(modelRows_) + 1) {}
+
+int TerminalRenderer::DefaultRowOffset(int modelRows, int termRows) { return std::max(0, modelRows - termRows); }
+
+TerminalRenderer::Style TerminalRenderer::StyleOf(std::uint8_t attr, bool monochrome) {
+  const int fg = attr & 0x0F;
+  const int bg = (attr >> 4) & 0x07;
+  Style style;
+  style.blink = (attr & 0x80) != 0;
+  if (monochrome) {
+    style.reverse = bg != 0;
+    style.bold = (fg & 0x08) != 0;
+    style.underline = (fg & 0x07) == 1 && bg == 0;
+  } else {
+    style.fg = AnsiColour(fg);
+    style.bg = AnsiColour(bg);
+  }
+  return style;
+}
+
+int TerminalRenderer::VisibleCols() const { return std::min(Columns, termCols_); }
+
+bool TerminalRenderer::RowVisible(int modelRow) const {
+  const int t = TerminalRow(modelRow);
+  return t >= 1 && t <= termRows_;
+}
+
+bool TerminalRenderer::Written(int row, int col) const {
+  if (row < 1 || row > modelRows_ || col < 1 || col > Columns) return false;
+  return written_[Index(row, col)] != 0;
+}
+
+void TerminalRenderer::Damage(int row, int lo, int hi) {
+  if (row < 1 || row > modelRows_) return;
+  lo = std::max(lo, 1);
+  hi = std::min(hi, Columns);
+  if (lo > hi) return;
+  DamagedRange& d = RowAt(row).damage;
+  if (d.lo > d.hi) {
+    d.lo = lo;
+    d.hi = hi;
+  } else {
+    d.lo = std::min(d.lo, lo);
+    d.hi = std::max(d.hi, hi);
+  }
+  pending_ = true;
+}
+
+void TerminalRenderer::SetTerminalSize(int rows, int cols) {
+  termRows_ = std::max(rows, 1);
+  termCols_ = std::max(cols, 1);
+  if (!rowOffsetChosen_) rowOffset_ = DefaultRowOffset(modelRows_, termRows_);
+  pending_ = true;
+}
+
+void TerminalRenderer::SetRowOffset(int offset) {
+  rowOffsetChosen_ = true;
+  if (offset == rowOffset_) return;
+  rowOffset_ = offset;
+  for (auto& s : shown_) s.known = false;
+  DamageEveryRow();
+}
+
+void TerminalRenderer::DamageEveryRow() {
+  for (int r = 1; r <= modelRows_; ++r) {
+    Damage(r, 1, Columns);
+    RowState& state = RowAt(r);
+    state.widePending = state.wideClear;
+  }
+}
+
+void TerminalRenderer::SetTerminalCursor(int row, int col) {
+  if (row < 1 || row > termRows_ || col < 1 || col > termCols_) return;
+  curRow_ = row;
+  curCol_ = col;
+}
+
+void TerminalRenderer::ForgetTerminal() {
+  for (auto& s : shown_) s.known = false;
+  curRow_ = curCol_ = 0;
+  styleKnown_ = false;
+  regionFull_ = false;
+  autowrap_ = Tri::Unknown;
+  cursorStyle_ = CursorStyle::Unknown;
+  cursorVisible_ = Tri::Unknown;
+}
+
+void TerminalRenderer::Redraw() {
+  // Bytes queued for the old picture no longer fit what the terminal has.
+  queued_.clear();
+  ForgetTerminal();
+  DamageEveryRow();
+  pending_ = true;
+}
+
+void TerminalRenderer::CellsChanged(int row, int col, int count) {
+  while (count > 0 && row >= 1 && row <= modelRows_ && col >= 1 && col <= Columns) {
+    const int n = std::min(count, Columns - col + 1);
+    std::fill_n(CellAt(written_, row, col), n, std::uint8_t{1});
+    Damage(row, col, col + n - 1);
+    count -= n;
+    ++row;
+    col = 1;
+  }
+}
+
+void TerminalRenderer::RegionCleared(int left, int top, int right, int bottom) {
+  if (topRowsOnWholeClear_ && left <= 1 && top <= 1 && right >= Columns && bottom >= modelRows_) {
+    topRowsOnWholeClear_ = false;
+    SetRowOffset(0);
+  }
+  const bool wholeRows = left <= 1 && right >= Columns;
+  left = std::max(left, 1);
+  right = std::min(right, Columns);
+  for (int r = std::max(top, 1); r <= std::min(bottom, modelRows_); ++r) {
+    if (left > right) break;
+    if (wholeRows) RowAt(r).wideClear = RowAt(r).widePending = true;
+    std::fill_n(CellAt(written_, r, left), right - left + 1, std::uint8_t{1});
+    Damage(r, left, right);
+  }
+}
+
+void TerminalRenderer::CursorMoved(int, int) { pending_ = true; }
+
+void TerminalRenderer::CursorShapeChanged() { pending_ = true; }
+
+void TerminalRenderer::RegionScrolled(int left, int top, int right, int bottom) {
+  left = std::max(left, 1);
+  right = std::min(right, Columns);
+  top = std::max(top, 1);
+  bottom = std::min(bottom, modelRows_);
+  if (left > right || top > bottom) return;
+  ScrollTerminal(left, top, right, bottom);
+  pending_ = true;
+}
+
+void TerminalRenderer::ScrollTerminal(int left, int top, int right, int bottom) {
+  const int vis = VisibleCols();
+  const bool fullWidth = left == 1 && right >= vis;
+  // The terminal rows that show the region.
+  const int a = std::max(TerminalRow(top), 1);
+  const int b = std::min(TerminalRow(bottom), termRows_);
+  const int width = right - left + 1;
+
+  if (!fullWidth || a >= b) {
+    // The terminal cannot scroll part of a row: redraw the region instead.
+    // A cell now shows what moved into it, so it counts as written when
+    // either it or the cell below it was.
+    for (int r = top; r < bottom; ++r)
+      for (int c = left; c <= right; ++c) written_[Index(r, c)] |= written_[Index(r + 1, c)];
+    std::fill_n(CellAt(written_, bottom, left), width, std::uint8_t{1});
+    for (int r = top; r <= bottom; ++r) Damage(r, left, right);
+    return;
+  }
+
+  // A real scroll: the terminal's own text in unwritten cells moves along,
+  // so the written marks move with the cells.
+  for (int r = top; r < bottom; ++r) std::copy_n(CellAt(written_, r + 1, left), width, CellAt(written_, r, left));
+  std::fill_n(CellAt(written_, bottom, left), width, std::uint8_t{1});
+
+  if (a == 1 && b == termRows_) {
+    if (!regionFull_) ResetScrollRegion(queued_);
+  } else {
+    SetScrollRegion(queued_, a, b);
+  }
+  // The new bottom line is erased in the current colours (or the default
+  // ones, without bce): when the model's blank looks just like that, it
+  // needs no drawing.
+  const int newRow = ModelRow(b);
+  const Cell blank = screen_.At(bottom, left);
+  const Style blankStyle = StyleOf(blank.attr, monochrome_);
+  const bool clean = newRow == bottom && ErasedLooksLike(blank, blankStyle) && (backColourErase_ || blankStyle.bg < 0);
+  if (clean) SetStyle(queued_, blankStyle);
+  MoveTo(queued_, b, 1);
+  queued_ += terminal::Index;
+
+  // What the terminal shows moved up with it; so did the damage. Whole
+  // terminal rows moved, beyond column 80 too; the terminal itself erased
+  // the new bottom row there.
+  for (int t = a; t < b; ++t) std::copy_n(CellAt(shown_, ModelRow(t + 1), 1), vis, CellAt(shown_, ModelRow(t), 1));
+  for (int r = top; r < bottom; ++r) RowAt(r) = RowAt(r + 1);
+  RowAt(bottom) = {};
+  for (int c = 1; c <= vis; ++c) {
+    Shown& s = shown_[Index(newRow, c)];
+    s.known = clean;
+    s.cell = screen_.At(newRow, c);
+  }
+  if (clean) {
+    Damage(bottom, 1, Columns);  // only what differs from the blank gets drawn
+  } else {
+    Damage(newRow, 1, Columns);
+    Damage(bottom, left, right);
+  }
+}
+
+bool TerminalRenderer::NeedsDraw(int row, int col) const {
+  const std::size_t i = Index(row, col);
+  if (!written_[i]) return false;
+  const Shown& s = shown_[i];
+  if (!s.known) return true;
+  const Cell m = screen_.At(row, col);
+  return !(Cp437Glyph(s.cell.ch) == Cp437Glyph(m.ch) && StyleOf(s.cell.attr, monochrome_) == StyleOf(m.attr, monochrome_));
+}
+
+void TerminalRenderer::MoveTo(std::string& out, int termRow, int col) {
+  if (curRow_ == termRow && curCol_ == col) return;
+  if (curRow_ == termRow && curCol_ > 0) {
+    const int n = col > curCol_ ? col - curCol_ : curCol_ - col;
+    out += terminal::Csi;
+    if (MoveCost(n) < MoveCost(col)) {
+      if (n > 1) AppendInt(out, n);
+      out += col > curCol_ ? terminal::CursorForward : terminal::CursorBack;
+    } else {
+      if (col > 1) AppendInt(out, col);
+      out += terminal::CursorToColumn;
+    }
+  } else {
+    out += terminal::Csi;
+    if (termRow > 1 || col > 1) AppendInt(out, termRow);
+    if (col > 1) {
+      out += ';';
+      AppendInt(out, col);
+    }
+    out += terminal::CursorTo;
+  }
+  curRow_ = termRow;
+  curCol_ = col;
+}
+
+void TerminalRenderer::SetStyle(std::string& out, const Style& style) {
+  if (styleKnown_ && style_ == style) return;
+  std::string codes = FullCodes(style);
+  if (styleKnown_) {
+    std::string change = ChangeCodes(style_, style);
+    if (change.size() < codes.size()) codes = std::move(change);
+  }
+  out += terminal::Csi;
+  out += codes;
+  out += terminal::SetAttributes;
+  style_ = style;
+  styleKnown_ = true;
+}
+
+void TerminalRenderer::SetScrollRegion(std::string& out, int top, int bottom) {
+  if (!regionFull_ && regionTop_ == top && regionBottom_ == bottom) return;
+  out += terminal::Csi;
+  AppendInt(out, top);
+  out += ';';
+  AppendInt(out, bottom);
+  out += terminal::SetScrollRegion;
+  regionFull_ = false;
+  regionTop_ = top;
+  regionBottom_ = bottom;
+  curRow_ = curCol_ = 0;  // setting the region homes the cursor
+}
+
+void TerminalRenderer::ResetScrollRegion(std::string& out) {
+  out += terminal::ResetScrollRegion;
+  regionFull_ = true;
+  regionTop_ = regionBottom_ = 0;
+  curRow_ = curCol_ = 0;
+}
+
+void TerminalRenderer::DrawCell(std::string& out, int modelRow, int col) {
+  const Cell cell = screen_.At(modelRow, col);
+  MoveTo(out, TerminalRow(modelRow), col);
+  SetStyle(out, StyleOf(cell.attr, monochrome_));
+  if (col == termCols_ && autowrap_ != Tri::Off) {
+    out += terminal::AutowrapOff;
+    autowrap_ = Tri::Off;
+  }
+  out += Cp437Glyph(cell.ch);
+  Shown& s = shown_[Index(modelRow, col)];
+  s.cell = cell;
+  s.known = true;
+  if (col == termCols_) {
+    curRow_ = curCol_ = 0;  // terminals differ on where the cursor stands now
+  } else {
+    ++curCol_;
+  }
+}
+
+bool TerminalRenderer::CanRewriteGap(int modelRow, int from, int to, std::size_t& cost) const {
+  if (to - from + 1 > MaxRewriteGap || !styleKnown_) return false;
+  cost = 0;
+  for (int c = from; c <= to; ++c) {
+    const std::size_t i = Index(modelRow, c);
+    if (!written_[i] || !shown_[i].known || c >= termCols_) return false;
+    const Cell m = screen_.At(modelRow, c);
+    if (shown_[i].cell != m || !(StyleOf(m.attr, monochrome_) == style_)) return false;
+    cost += Cp437Glyph(m.ch).size();
+  }
+  return true;
+}
+
+void TerminalRenderer::PlaceCursor(std::string& out) {
+  const std::uint16_t shape = screen_.CursorShape();
+  if (shape & HiddenCursorBit) {
+    if (cursorVisible_ != Tri::Off) {
+      out += terminal::CursorHidden;
+      cursorVisible_ = Tri::Off;
+    }
+  } else {
+    const CursorStyle want = (shape == TextScreen::ColourCursor || shape == TextScreen::MonoCursor)
+                                 ? CursorStyle::Underline
+                                 : CursorStyle::Block;
+    if (cursorStyle_ != want) {
+      out += want == CursorStyle::Underline ? terminal::CursorUnderline : terminal::CursorBlock;
+      cursorStyle_ = want;
+    }
+    if (cursorVisible_ != Tri::On) {
+      out += terminal::CursorShown;
+      cursorVisible_ = Tri::On;
+    }
+  }
+  const Place cursor = CursorTarget();
+  MoveTo(out, cursor.row, cursor.col);
+}
+
+TerminalRenderer::Place TerminalRenderer::CursorTarget() const {
+  return Place{std::clamp(TerminalRow(screen_.CursorRow()), 1, termRows_), std::min(screen_.CursorCol(), termCols_)};
+}
+
+void TerminalRenderer::Render(std::string& out) {
+  out += queued_;
+  queued_.clear();
+  if (!regionFull_) ResetScrollRegion(out);
+  const int vis = VisibleCols();
+  for (int r = 1; r <= modelRows_; ++r) {
+    RowState& state = RowAt(r);
+    if (state.widePending) {
+      state.widePending = false;
+      if (termCols_ > Columns && RowVisible(r)) {
+        SetStyle(out, Style{});
+        MoveTo(out, TerminalRow(r), Columns + 1);
+        out += terminal::EraseToLineEnd;
+      }
+    }
+    DamagedRange& d = state.damage;
+    if (d.lo > d.hi) continue;
+    const int lo = d.lo;
+    const int hi = std::min(d.hi, vis);
+    d = {};
+    if (!RowVisible(r)) continue;
+    const int t = TerminalRow(r);
+    for (int c = lo; c <= hi; ++c) {
+      if (!NeedsDraw(r, c)) continue;
+      if (curRow_ == t && curCol_ > 0 && curCol_ < c) {
+        // A short run of cells that already show the right thing costs
+        // less to rewrite than to skip.
+        std::size_t cost = 0;
+        if (CanRewriteGap(r, curCol_, c - 1, cost) && cost < MoveCost(c - curCol_)) {
+          for (int g = curCol_; g < c; ++g) out += Cp437Glyph(screen_.At(r, g).ch);
+          curCol_ = c;
+        }
+      }
+      DrawCell(out, r, c);
+    }
+  }
+  PlaceCursor(out);
+  if (autowrap_ != Tri::On) {
+    out += terminal::AutowrapOn;
+    autowrap_ = Tri::On;
+  }
+  pending_ = false;
+}
+
+std::string TerminalRenderer::RestoreSequence() const {
+  // CAN first: it ends an escape sequence that a signal may have cut short.
+  std::string s(terminal::Cancel);
+  s += terminal::ResetAttributes;
+  s += terminal::ResetScrollRegion;
+  const Place cursor = CursorTarget();
+  s += terminal::Csi;
+  AppendInt(s, cursor.row);
+  s += ';';
+  AppendInt(s, cursor.col);
+  s += terminal::CursorTo;
+  s += terminal::CursorDefault;
+  s += terminal::CursorShown;
+  s += terminal::AutowrapOn;
+  return s;
+}
+
+}  // namespace vorlix

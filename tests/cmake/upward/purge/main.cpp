@@ -1,5 +1,0 @@
-// A fixture of the layer check: the entry point may use the Linux platform.
-#include "common/platform/linux/Terminal.h"
-#include "forms/Editor.h"
-
-int main() { return 0; }
