@@ -10,6 +10,8 @@
 
 #include "common/platform/FileSystem.h"
 #include "common/platform/Parameters.h"
+#include "common/platform/RecordSink.h"
+#include "purge/RunOptions.h"
 #include "purge/Runtime.h"
 
 namespace vorlix {
@@ -48,6 +50,11 @@ class PurgeProgram {
   std::int16_t MatchesFound = 0;
   std::int16_t FilesErased = 0;
   std::int64_t BytesFreed = 0;  // 64-bit: a 32-bit total goes negative past 2 GiB
+
+  // The command line's options (none: the plain run), and with --json the
+  // channel of the JSON Lines records (standard output); null otherwise.
+  RunOptions Options;
+  RecordSink* Records = nullptr;
 
   void CommandLineMode(const Parameters& parameters);
   void UsageScreen();
