@@ -1,8 +1,9 @@
 # The Debian package, built with CPack (scripts/package.sh): the program in
 # /usr/bin, the man page compressed in /usr/share/man/man1, the README, the
 # copyright file, the changelog and the unattended examples in
-# /usr/share/doc/vorlix, and the shared libraries the program needs declared
-# as its dependencies.
+# /usr/share/doc/vorlix, the bash completion where bash-completion looks for
+# it, and the shared libraries the program needs declared as its
+# dependencies.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vorlix)
@@ -47,6 +48,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_LIST_DIR}/copyrigh
 install(FILES ${PROJECT_SOURCE_DIR}/docs/examples/vorlix-purge.service
               ${PROJECT_SOURCE_DIR}/docs/examples/vorlix-purge.timer
               ${PROJECT_SOURCE_DIR}/docs/examples/vorlix-purge.crontab
+              ${PROJECT_SOURCE_DIR}/docs/examples/vorlix-purge@.service
+              ${PROJECT_SOURCE_DIR}/docs/examples/vorlix-purge@.timer
+              ${PROJECT_SOURCE_DIR}/docs/examples/vorlix-rule-reports.conf
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+# bash-completion loads /usr/share/bash-completion/completions/vorlix at the
+# first Tab after "vorlix".
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/completion/vorlix
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 include(CPack)
