@@ -15,6 +15,7 @@ using Clock = std::chrono::steady_clock;
 // Seconds from `from` to now.
 inline double SecondsSince(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
+// Every contender; the ones ending in M run in manual mode.
 enum Kind {
   VorlixPipe, VorlixPty, Find, Tmpreaper, Tmpfiles, Floor, FloorStat, VorlixPipeM, VorlixPtyM, FindOk
 };
@@ -25,12 +26,14 @@ struct ContenderInfo {
   const char* program;  // what must be installed; nullptr: built here
 };
 
+// The contenders of the automatic cases, find -delete the reference.
 inline constexpr ContenderInfo AutomaticContenders[] = {
     {VorlixPipe, "vorlix (pipe)", nullptr},   {VorlixPty, "vorlix (pty)", nullptr},
     {Find, "find -delete", "find"},           {Tmpreaper, "tmpreaper", "tmpreaper"},
     {Tmpfiles, "systemd-tmpfiles", "systemd-tmpfiles"}, {Floor, "floor", nullptr},
     {FloorStat, "floor + stat", nullptr},
 };
+// The contenders of the manual case, find -ok the reference.
 inline constexpr ContenderInfo ManualContenders[] = {
     {VorlixPipeM, "vorlix M (pipe)", nullptr},
     {VorlixPtyM, "vorlix M (pty)", nullptr},

@@ -13,7 +13,9 @@
 #include <sstream>
 
 namespace vorlix::purgebench {
+namespace {
 
+// The median; 0 for none.
 double Median(std::vector<double> v) {
   if (v.empty()) return 0.0;
   std::sort(v.begin(), v.end());
@@ -21,19 +23,7 @@ double Median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
 }
 
-// The total of the "calls" column of an strace -c summary; -1 when unread.
-long StraceCalls(const std::string& file) {
-  std::ifstream in(file);
-  long total = -1;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line);
-    std::vector<std::string> w;
-    for (std::string s; words >> s;) w.push_back(s);
-    if (w.size() >= 5 && w.back() == "total") total = std::atol(w[3].c_str());
-  }
-  return total;
-}
-
+// `v` with `decimals` decimals; "-" when negative (not measured).
 std::string Fixed(double v, int decimals) {
   if (v < 0) return "-";
   char buf[32];
@@ -41,12 +31,15 @@ std::string Fixed(double v, int decimals) {
   return buf;
 }
 
+// The figures of contender `kind` in the case; nullptr when it was not run.
 const Figures* FiguresOf(const CaseResult& c, Kind kind) {
   for (const Figures& f : c.figures)
     if (f.info.kind == kind) return &f;
   return nullptr;
 }
 
+// The median ratio to the reference, the system calls per deleted file and
+// the peak memory in MiB of contender `kind`, as the summary shows them.
 std::string RatioOf(const CaseResult& c, Kind kind) {
   const Figures* f = FiguresOf(c, kind);
   return f && !f->ratios.empty() ? Fixed(Median(f->ratios), 2) : "-";
@@ -60,6 +53,21 @@ std::string CallsOf(const CaseResult& c, Kind kind) {
 std::string MemoryOf(const CaseResult& c, Kind kind) {
   const Figures* f = FiguresOf(c, kind);
   return f && f->peakKiB > 0 ? Fixed(f->peakKiB / 1024.0, 1) : "-";
+}
+
+}  // namespace
+
+// The total of the "calls" column of an strace -c summary; -1 when unread.
+long StraceCalls(const std::string& file) {
+  std::ifstream in(file);
+  long total = -1;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string s; words >> s;) w.push_back(s);
+    if (w.size() >= 5 && w.back() == "total") total = std::atol(w[3].c_str());
+  }
+  return total;
 }
 
 void PrintMachine(const std::string& root) {

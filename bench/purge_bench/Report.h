@@ -24,23 +24,12 @@ struct Figures {
 
 struct CaseResult {
   Case shape;
-  std::vector<Figures> figures;  // the reference (find) is figures[referenceIndex]
+  std::vector<Figures> figures;  // the reference (find) is figures[reference]
   std::size_t reference = 0;
 };
 
-// The median; 0 for none.
-double Median(std::vector<double> v);
 // The total of the "calls" column of an strace -c summary; -1 when unread.
 long StraceCalls(const std::string& file);
-// `v` with `decimals` decimals; "-" when negative (not measured).
-std::string Fixed(double v, int decimals);
-// The figures of contender `kind` in the case; nullptr when it was not run.
-const Figures* FiguresOf(const CaseResult& c, Kind kind);
-// The median ratio to the reference, the system calls per deleted file and
-// the peak memory in MiB of contender `kind`, as the summary shows them.
-std::string RatioOf(const CaseResult& c, Kind kind);
-std::string CallsOf(const CaseResult& c, Kind kind);
-std::string MemoryOf(const CaseResult& c, Kind kind);
 
 // The processor, the kernel, the file system of `root` and the load.
 void PrintMachine(const std::string& root);
