@@ -1,7 +1,9 @@
 # The Debian package, built with CPack (scripts/package.sh): the program in
 # /usr/bin, the man page compressed in /usr/share/man/man1, the README, the
-# copyright file and the unattended examples in /usr/share/doc/vorlix, and
-# the shared libraries the program needs declared as its dependencies.
+# copyright file, the changelog and the unattended examples in
+# /usr/share/doc/vorlix, the bash completion where bash-completion looks for
+# it, and the shared libraries the program needs declared as its
+# dependencies.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vorlix)
@@ -12,6 +14,7 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGE_VENDOR "The VORLIX Developers")
 set(CPACK_PACKAGE_CONTACT "The VORLIX Developers")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The VORLIX Developers <vorlix-developers@users.noreply.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "delete the files that match a mask and are old enough")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "VORLIX is a text-mode file clean-up utility for terminals, scripts and\n"
@@ -26,6 +29,18 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
+# The package's changelog, which Debian wants in every package whose version
+# has a revision: its version filled in from the one above, compressed as the
+# man page is.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.Debian.in ${PROJECT_BINARY_DIR}/changelog.Debian @ONLY)
+set(VORLIX_CHANGELOG ${PROJECT_BINARY_DIR}/changelog.Debian.gz)
+add_custom_command(OUTPUT ${VORLIX_CHANGELOG}
+                   COMMAND gzip -9nkf ${PROJECT_BINARY_DIR}/changelog.Debian
+                   DEPENDS ${PROJECT_BINARY_DIR}/changelog.Debian
+                   VERBATIM)
+add_custom_target(vorlix_changelog ALL DEPENDS ${VORLIX_CHANGELOG})
+install(FILES ${VORLIX_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 # Installed files for the package besides the program (src/) and the man
 # page (the top-level list).
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_LIST_DIR}/copyright
@@ -33,6 +48,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_LIST_DIR}/copyrigh
 install(FILES ${PROJECT_SOURCE_DIR}/docs/examples/vorlix-purge.service
               ${PROJECT_SOURCE_DIR}/docs/examples/vorlix-purge.timer
               ${PROJECT_SOURCE_DIR}/docs/examples/vorlix-purge.crontab
+              ${PROJECT_SOURCE_DIR}/docs/examples/vorlix-purge@.service
+              ${PROJECT_SOURCE_DIR}/docs/examples/vorlix-purge@.timer
+              ${PROJECT_SOURCE_DIR}/docs/examples/vorlix-rule-reports.conf
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+# bash-completion loads /usr/share/bash-completion/completions/vorlix at the
+# first Tab after "vorlix".
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/completion/vorlix
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 include(CPack)

@@ -8,11 +8,14 @@ set -euo pipefail
 packages=(g++ cmake make pkg-config libtermkey-dev libunibilium-dev)
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(libvterm-dev libgtest-dev)
+  # systemd-analyze verifies the example units; most machines have it already.
+  command -v systemd-analyze >/dev/null || packages+=(systemd)
 fi
 # The Debian package: dpkg-shlibdeps (dpkg-dev) finds the libraries it
-# depends on, among the files that file(1) tells are programs.
+# depends on, among the files that file(1) tells are programs; lintian
+# checks the built package against Debian's policy.
 if [[ "${1:-}" == "--package" ]]; then
-  packages+=(dpkg-dev file)
+  packages+=(dpkg-dev file lintian)
 fi
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang libclang-rt-14-dev)  # libFuzzer and the sanitizers for Debian 12's clang
