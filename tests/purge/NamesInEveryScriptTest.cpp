@@ -17,15 +17,16 @@ namespace {
 
 // Each name is shown as it is; the last one's wide characters meet the
 // row's right edge, where the terminal leaves the last cell blank.
+std::string LongWideName() {
+  std::string name = "x";
+  for (int i = 0; i < 40; ++i) name += "語";
+  name += ".tmp";
+  return name;
+}
+
 const std::vector<std::string>& Names() {
-  static const std::vector<std::string> names = {
-      "Привет.tmp", "日本語.tmp", "ελληνικά.tmp", "emoji😀.tmp",
-      "x" + [] {
-        std::string wide;
-        for (int i = 0; i < 40; ++i) wide += "語";
-        return wide;
-      }() + ".tmp",
-  };
+  static const std::vector<std::string> names = {"Привет.tmp", "日本語.tmp", "ελληνικά.tmp", "emoji😀.tmp",
+                                                 LongWideName()};
   return names;
 }
 
