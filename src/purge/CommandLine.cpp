@@ -91,7 +91,7 @@ void PurgeProgram::CommandLineMode(const Parameters& parameters) {
     const std::string dateLine = rt_.dates.DateValid(p2)
                                      ? "Which were created or last modified ON or BEFORE " + shownDate + "!"
                                      : "Which were created of last modified " + shownDate + " or more days ago!";
-    WarningAndConfirmation(Utf8ToCp437(FileMask), dateLine);
+    WarningAndConfirmation(FileMask, dateLine);
   }
 
   ScanFiles(TrimRight(FileMask), SearchDate, AskEachFile);
@@ -102,7 +102,7 @@ void PurgeProgram::WarningAndConfirmation(std::string_view maskShown, std::strin
   Console& out = rt_.console;
   out.WriteLine("WARNING:");
   out.Write("You are about to delete ALL files matching \"");
-  out.WriteGlyphs(maskShown);  // as typed, never obeyed
+  out.WriteName(maskShown);  // as typed, never obeyed
   out.WriteLine("\" and");
   out.WriteLine(dateLine);
   out.Write("ARE YOU SURE YOU WANT TO CONTINUE? (Y or N) ");

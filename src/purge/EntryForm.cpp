@@ -116,7 +116,7 @@ void PurgeProgram::AfterEntryForm() {
     const std::string dateLine =
         CutoffIsDate ? "Which were created or last modified ON or BEFORE " + SearchDate + "!"
                      : "Which were created or last modified " + TrimRight(SearchDate) + " or more days ago!";
-    WarningAndConfirmation(TrimRight(FileMask), dateLine);
+    WarningAndConfirmation(Cp437TextToUtf8(TrimRight(FileMask)), dateLine);
   }
   if (CutoffIsDate) SearchDate = DateKeyOf(SearchDate);
   AskEachFile = ProcessFlag != "N";

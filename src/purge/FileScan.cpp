@@ -174,7 +174,7 @@ bool PurgeProgram::ProcessMatch(const FoundFile& file, bool askEachFile) {
 
   // The name is outside input: shown, never obeyed.
   out.Write("Erase ");
-  out.WriteGlyphs(Utf8ToCp437(file.name));
+  out.WriteName(file.name);
   out.Write(" [" + EntryDateText(file) + "] ? ");
   const int width = out.Window().right - out.Window().left + 1;
   // How many rows the window scrolled while `text` was written from

@@ -89,6 +89,7 @@ VtermCell VtermScreen::At(int row, int col) const {
   VTermScreenCell cell{};
   vterm_screen_get_cell(vterm_obtain_screen(vt_), VTermPos{row - 1, col - 1}, &cell);
   out.ch = CellText(cell);
+  out.width = cell.chars[0] == static_cast<std::uint32_t>(-1) ? 0 : cell.width;
   out.fg = VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) ? -1 : VTERM_COLOR_IS_INDEXED(&cell.fg) ? cell.fg.indexed.idx : -2;
   out.bg = VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) ? -1 : VTERM_COLOR_IS_INDEXED(&cell.bg) ? cell.bg.indexed.idx : -2;
   out.bold = cell.attrs.bold != 0;
@@ -100,7 +101,10 @@ VtermCell VtermScreen::At(int row, int col) const {
 
 std::string VtermScreen::RowText(int row) const {
   std::string text;
-  for (int c = 1; c <= cols_; ++c) text += At(row, c).Glyph();
+  for (int c = 1; c <= cols_; ++c) {
+    const VtermCell cell = At(row, c);
+    if (cell.width != 0) text += cell.Glyph();
+  }
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }

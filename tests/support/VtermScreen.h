@@ -27,6 +27,7 @@ struct VtermCell {
   bool underline = false;
   bool reverse = false;
   bool blink = false;
+  int width = 1;    // 2 for a wide character; 0 for the right half of one
 
   // The character, with a blank for a never written or erased cell.
   std::string Glyph() const { return ch.empty() ? std::string(" ") : ch; }
@@ -49,8 +50,8 @@ class VtermScreen {
   void Feed(std::string_view bytes);
 
   VtermCell At(int row, int col) const;
-  // The characters of a row as UTF-8, unwritten cells as blanks, with the
-  // trailing blanks removed.
+  // The characters of a row as UTF-8, unwritten cells as blanks, a wide
+  // character once, with the trailing blanks removed.
   std::string RowText(int row) const;
   // Every row's text, joined with "\n".
   std::string Text() const;

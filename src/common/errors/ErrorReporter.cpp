@@ -19,6 +19,7 @@
 
 #include "common/ProgramEnd.h"
 #include "common/errors/ErrorMessages.h"
+#include "common/text/Cp437.h"
 #include "common/text/TextHelpers.h"
 
 namespace vorlix {
@@ -48,6 +49,14 @@ std::string TeletypeLine(std::string_view raw) {
   return line;
 }
 
+// The first `characters` characters of a UTF-8 name, counted as
+// Utf8ToCp437 counts them (one for each code it gives).
+std::string_view NamePrefix(std::string_view utf8, std::size_t characters) {
+  std::size_t pos = 0;
+  for (std::size_t n = 0; n < characters && pos < utf8.size(); ++n) NextNameCharacter(utf8, pos);
+  return utf8.substr(0, pos);
+}
+
 }  // namespace
 
 void ErrorReporter::ReportError(std::uint16_t code, std::string_view text) {
@@ -58,9 +67,10 @@ void ErrorReporter::ReportError(std::uint16_t code, std::string_view text) {
 
 void ErrorReporter::ReportError(std::uint16_t code, std::string_view text, std::string_view name) {
   ErrorCode = code;
-  ErrorText = ShortStr(std::string(text) + std::string(name));
+  ErrorText = ShortStr(std::string(text) + Utf8ToCp437(name));
   namedText_ = ErrorText;
   nameStart_ = std::min(text.size(), ErrorText.size());
+  shownName_ = NamePrefix(name, ErrorText.size() - nameStart_);
   ShowErrorAndHalt();
 }
 
@@ -75,7 +85,7 @@ void ErrorReporter::ShowErrorAndHalt() {
   // the name is shown as it is.
   const std::size_t nameStart = ErrorText == namedText_ ? nameStart_ : ErrorText.size();
   const std::string_view ownText = std::string_view(ErrorText).substr(0, nameStart);
-  const std::string_view name = std::string_view(ErrorText).substr(nameStart);
+  const std::string_view name = ErrorText == namedText_ ? std::string_view(shownName_) : std::string_view();
   // A file name has no length limit: the line that ends in it gets as many
   // rows of the box as it fills (a full row wraps at once), so that a long
   // name never scrolls the first rows of the report away.
@@ -83,24 +93,27 @@ void ErrorReporter::ShowErrorAndHalt() {
   if (!name.empty()) {
     const std::size_t lastFeed = ownText.rfind('\n');
     const std::size_t lastStart = lastFeed == std::string_view::npos ? 0 : lastFeed + 1;
-    nameRows = static_cast<int>((TeletypeLine(ownText.substr(lastStart)).size() + name.size()) / RuleWidth);
+    const int column = static_cast<int>(TeletypeLine(ownText.substr(lastStart)).size());
+    const int width = static_cast<int>(RuleWidth);
+    nameRows = (column + Console::NameCells(name, column % width, width)) / width;
   }
   const int lines = 1 + static_cast<int>(std::count(ownText.begin(), ownText.end(), '\n')) + nameRows;
 
   // The bell and a line end, wherever the cursor stands.
   console_.WriteLine("\a");
 
-  // The report's lines as text, for a front-end that sends error output
-  // elsewhere.
-  std::vector<std::string> reportLines{"", "Program halted.", errorLine};
+  // The report's lines as UTF-8 text, for a front-end that sends error
+  // output elsewhere.
+  std::vector<std::string> reportLines{"", "Program halted.", Cp437TextToUtf8(errorLine)};
   std::size_t start = 0;
   while (true) {
     const std::size_t feed = ownText.find('\n', start);
-    reportLines.push_back(TeletypeLine(ownText.substr(start, feed == std::string::npos ? std::string::npos : feed - start)));
+    reportLines.push_back(Cp437TextToUtf8(
+        TeletypeLine(ownText.substr(start, feed == std::string::npos ? std::string::npos : feed - start))));
     if (feed == std::string::npos) break;
     start = feed + 1;
   }
-  reportLines.back() += name;
+  reportLines.back() += NameAsUtf8(name);
   reportLines.push_back(rule);
   console_.BeginErrorOutput(reportLines);
 
@@ -116,7 +129,7 @@ void ErrorReporter::ShowErrorAndHalt() {
   console_.WriteLine("Program halted.");
   console_.WriteLine(errorLine);
   console_.Write(ownText);
-  console_.WriteGlyphs(name);
+  console_.WriteName(name);
   console_.WriteLine();
   console_.Write(rule);
 

@@ -2,6 +2,8 @@
 // inside the current window.
 #include "common/platform/Console.h"
 
+#include "common/text/Cp437.h"
+
 namespace vorlix {
 
 Console::Console(TextScreen& screen) : screen_(screen) {
@@ -54,20 +56,49 @@ void Console::Put(std::uint8_t ch) {
   }
 }
 
-void Console::PutGlyph(std::uint8_t ch) {
-  int row = screen_.CursorRow();
-  int col = screen_.CursorCol();
-  // A cursor left outside the window by a caller is brought back into it.
+void Console::WritePlace(int& row, int& col) const {
+  row = screen_.CursorRow();
+  col = screen_.CursorCol();
   if (col < window_.left || col > window_.right) col = window_.left;
   if (row < window_.top) row = window_.top;
   if (row > window_.bottom) row = window_.bottom;
-  screen_.Put(row, col, Cell{ch, attr_});
-  if (col >= window_.right) {
+}
+
+void Console::Advance(int row, int last) {
+  if (last >= window_.right) {
     screen_.SetCursor(row, window_.left);
     NewLine(true);
   } else {
-    screen_.SetCursor(row, col + 1);
+    screen_.SetCursor(row, last + 1);
   }
+}
+
+void Console::PutGlyph(std::uint8_t ch) {
+  int row = 0;
+  int col = 0;
+  WritePlace(row, col);
+  screen_.Put(row, col, Cell{ch, attr_});
+  Advance(row, col);
+}
+
+void Console::PutCharacter(char32_t codepoint, int width) {
+  int row = 0;
+  int col = 0;
+  WritePlace(row, col);
+  if (width == 2 && col >= window_.right) {
+    // A window one column wide never holds it.
+    if (window_.left == window_.right) {
+      PutGlyph('?');
+      return;
+    }
+    // The row's last cell is left blank, as a terminal leaves it, and the
+    // character goes on at the start of the next.
+    screen_.PutEdgeBlank(row, col, attr_);
+    Advance(row, col);
+    WritePlace(row, col);
+  }
+  screen_.PutCharacter(row, col, codepoint, width, attr_);
+  Advance(row, col + width - 1);
 }
 
 void Console::Write(std::string_view text) {
@@ -76,6 +107,40 @@ void Console::Write(std::string_view text) {
 
 void Console::WriteGlyphs(std::string_view text) {
   for (char c : text) PutGlyph(static_cast<std::uint8_t>(c));
+}
+
+void Console::WriteName(std::string_view utf8) {
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const auto byte = static_cast<std::uint8_t>(utf8[pos]);
+    // ASCII, the usual name, goes the short way.
+    if (byte < 0x80) {
+      PutGlyph(byte);
+      ++pos;
+      continue;
+    }
+    const NameCharacter c = NextNameCharacter(utf8, pos);
+    if (c.codepoint == 0) {
+      PutGlyph(c.code);
+    } else {
+      PutCharacter(c.codepoint, c.width);
+    }
+  }
+}
+
+int Console::NameCells(std::string_view utf8, int column, int width) {
+  int cells = 0;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    int w = 1;
+    if (static_cast<std::uint8_t>(utf8[pos]) < 0x80) {
+      ++pos;
+    } else {
+      const NameCharacter c = NextNameCharacter(utf8, pos);
+      if (c.codepoint != 0 && width > 1) w = c.width;
+    }
+    if (w == 2 && (column + cells) % width == width - 1) ++cells;  // the blank at the row's end
+    cells += w;
+  }
+  return cells;
 }
 
 void Console::WriteLine(std::string_view text) {

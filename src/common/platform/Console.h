@@ -4,7 +4,8 @@
 // to the window's first column, 10 starts a new line, writing past the
 // window's right edge wraps, and a new line below the window's bottom
 // scrolls it. Outside input (a file name, a typed mask) is written with
-// WriteGlyphs, which shows every character and obeys none.
+// WriteName (UTF-8) or WriteGlyphs (code page 437), which show every
+// character and obey none.
 // Cursor positions given to and read from the console are window-relative.
 #pragma once
 
@@ -70,6 +71,16 @@ class Console {
   // name or mask never rings, steps back, returns or starts a line. It still
   // wraps at the window's edge.
   void WriteGlyphs(std::string_view text);
+  // Writes a UTF-8 name (a file name, a typed mask) as it is shown
+  // (NextNameCharacter): a character of any script as itself, in two cells
+  // when it is wide, and every control character as its glyph. It wraps at
+  // the window's edge; a wide character that does not fit before the edge
+  // leaves a blank there and goes on at the start of the next row.
+  void WriteName(std::string_view utf8);
+  // The cells a name fills when WriteName writes it from `column` (counted
+  // from 0) of rows `width` cells wide, the blanks left at a row's end
+  // included.
+  static int NameCells(std::string_view utf8, int column, int width);
   // What is drawn from here to EndErrorOutput is error output, drawn from
   // the top of the screen, whose text is `lines`: the front-end is told, and
   // may send the lines elsewhere (a stream front-end writes them to the
@@ -89,6 +100,13 @@ class Console {
   void NewLine(bool wrapped);
   void Put(std::uint8_t ch);
   void PutGlyph(std::uint8_t ch);
+  // A character beyond the code page, `width` cells wide.
+  void PutCharacter(char32_t codepoint, int width);
+  // The row and column the next character goes to: the cursor, brought
+  // back into the window when a caller left it outside.
+  void WritePlace(int& row, int& col) const;
+  // The cursor after a character that ended in column `last` of `row`.
+  void Advance(int row, int last);
 
   TextScreen& screen_;
   WindowRect window_;

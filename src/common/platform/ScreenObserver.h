@@ -28,13 +28,14 @@ class ScreenObserver {
   virtual void CursorShapeChanged() {}
   virtual void BellRung() {}
   // Error output is about to be drawn, from the top of the screen, until
-  // ErrorOutputEnds; `lines` are its lines as text. A stream front-end
+  // ErrorOutputEnds; `lines` are its lines as UTF-8 text. A stream front-end
   // writes them to the error output instead of what is drawn meanwhile.
   virtual void ErrorOutputBegins(const std::vector<std::string>& /*lines*/) {}
   virtual void ErrorOutputEnds() {}
   // A notice, a line beside the program's regular output (such as a warning
   // for a log), is about to be written through the console; `line` is its
-  // text. A stream front-end sends it to the error output.
+  // text (code page 437, as the console writes it). A stream front-end sends
+  // it to the error output.
   virtual void NoticeBegins(const std::string& /*line*/) {}
   virtual void NoticeEnds() {}
   // The program is ending: everything pending goes out now.

@@ -1,6 +1,8 @@
 // Code page 437: the glyph of every code 0..255, as a Unicode code point and
-// as its UTF-8 text (one table each, made at compile time), and the way back
-// from Unicode. Everything that shows a cell or a text reads these tables.
+// as its UTF-8 text (one table each, made at compile time), the way back
+// from Unicode, and the characters of outside input (a file name, a typed
+// mask) as they are shown. Everything that shows a cell or a text reads
+// these tables.
 #pragma once
 
 #include <array>
@@ -93,6 +95,23 @@ int UnicodeToCp437(char32_t codepoint);
 std::string Utf8ToCp437(std::string_view utf8);
 // A code page 437 text as UTF-8.
 std::string Cp437TextToUtf8(std::string_view text);
+// One character of outside input as it is shown: a code page 437 glyph, or
+// a character the code page lacks, shown as itself in `width` cells.
+struct NameCharacter {
+  std::uint8_t code = '?';  // the code page 437 code; '?' for a character beyond it
+  char32_t codepoint = 0;   // the character beyond the code page; 0 for none
+  int width = 1;            // the cells it takes: 1, or 2 for a wide one
+};
+// The character of a UTF-8 name at `pos`, which moves past it. A printable
+// character is itself: its code page 437 code when the code page has it,
+// else the character with its width. Control characters and DEL are their
+// code page glyphs; C1 controls, zero-width characters (combining marks,
+// format and direction controls), noncharacters and bytes that are not
+// UTF-8 are "?", as Utf8ToCp437 gives them, one cell each: a name never
+// steers the terminal, and every character keeps a cell of its own.
+NameCharacter NextNameCharacter(std::string_view utf8, std::size_t& pos);
+// The UTF-8 text of a name as it is shown.
+std::string NameAsUtf8(std::string_view utf8);
 // Appends the UTF-8 encoding of a code point.
 inline void AppendUtf8(std::string& out, char32_t codepoint) { out += cp437::EncodeUtf8(codepoint).View(); }
 

@@ -26,6 +26,8 @@ void StreamFrontEnd::Attach(TextScreen& screen) {
 
 void StreamFrontEnd::ResetLine() {
   line_.assign(TextScreen::Columns, ' ');
+  lineGlyphs_.assign(TextScreen::Columns, CellGlyph{});
+  lineHasGlyphs_ = false;
   lastRow_ = screen_ != nullptr ? screen_->CursorRow() : 1;
 }
 
@@ -44,7 +46,25 @@ std::string StreamFrontEnd::LineText(std::size_t cells) const {
   cells = std::min(cells, line_.size());
   while (cells > 0 && IsBlank(line_[cells - 1])) --cells;
   std::string text;
-  for (std::size_t i = 0; i < cells; ++i) text += Cp437Glyph(line_[i]);
+  if (!lineHasGlyphs_) {
+    for (std::size_t i = 0; i < cells; ++i) text += Cp437Glyph(line_[i]);
+    return text;
+  }
+  for (std::size_t i = 0; i < cells; ++i) {
+    const CellGlyph& glyph = lineGlyphs_[i];
+    switch (glyph.part) {
+      case CellGlyph::Code:
+        text += Cp437Glyph(line_[i]);
+        break;
+      case CellGlyph::Narrow:
+      case CellGlyph::WideLeft:
+        AppendUtf8(text, glyph.codepoint);
+        break;
+      case CellGlyph::WideRight:  // written with its left half
+      case CellGlyph::EdgeBlank:  // a gap in the name, not part of it
+        break;
+    }
+  }
   return text;
 }
 
@@ -98,12 +118,21 @@ void StreamFrontEnd::CellsChanged(int row, int col, int count) {
     if (lineRow < 0) {
       if (row > lastRow_) break;
     } else {
-      std::uint8_t* out = line_.data() + static_cast<std::size_t>(lineRow) * width + (col - 1);
+      const std::size_t at = static_cast<std::size_t>(lineRow) * width + static_cast<std::size_t>(col - 1);
+      std::uint8_t* out = line_.data() + at;
+      const CellGlyph* glyphs = nullptr;
       if (row <= screen_->Rows()) {
         const Cell* cells = screen_->RowCells(row) + (col - 1);
         for (int i = 0; i < n; ++i) out[i] = cells[i].ch;
+        glyphs = screen_->RowGlyphs(row);
       } else {
         std::fill(out, out + n, std::uint8_t{' '});  // off the screen: blank
+      }
+      if (glyphs != nullptr) {
+        std::copy_n(glyphs + (col - 1), n, lineGlyphs_.begin() + static_cast<std::ptrdiff_t>(at));
+        lineHasGlyphs_ = true;
+      } else if (lineHasGlyphs_) {
+        std::fill_n(lineGlyphs_.begin() + static_cast<std::ptrdiff_t>(at), n, CellGlyph{});
       }
     }
     count -= n;
@@ -130,6 +159,7 @@ void StreamFrontEnd::LineWrapped(int nextRow) {
   if (inErrorOutput_) return;
   // The line goes on: a row more, on the row where the console goes on.
   line_.resize(line_.size() + TextScreen::Columns, ' ');
+  lineGlyphs_.resize(line_.size());
   lastRow_ = nextRow;
 }
 
@@ -141,7 +171,7 @@ void StreamFrontEnd::ErrorOutputBegins(const std::vector<std::string>& lines) {
   inErrorOutput_ = true;
   std::string text;
   for (const std::string& line : lines) {
-    text += Cp437TextToUtf8(line);
+    text += line;
     text += '\n';
   }
   WriteAll(errFd_, text);
@@ -151,7 +181,7 @@ void StreamFrontEnd::ErrorOutputEnds() { inErrorOutput_ = false; }
 
 // A notice goes out as one line of error output: after what came before it,
 // on the error output.
-void StreamFrontEnd::NoticeBegins(const std::string& line) { ErrorOutputBegins({line}); }
+void StreamFrontEnd::NoticeBegins(const std::string& line) { ErrorOutputBegins({Cp437TextToUtf8(line)}); }
 
 void StreamFrontEnd::NoticeEnds() { ErrorOutputEnds(); }
 

@@ -4,7 +4,9 @@
 // The console is a teletype. Characters go into the current line at their
 // columns; a carriage return goes back to column 1 and what follows
 // overwrites; a line feed writes the line out as UTF-8 without its trailing
-// blanks, ending in "\n". A line that wraps at the window's edge stays one
+// blanks, ending in "\n". A character the code page lacks (a name's) is
+// written as its own UTF-8, a wide one once; the blank a wide character left
+// at the window's edge is left out, so that a name stays whole. A line that wraps at the window's edge stays one
 // line: its rows are written one after the other, whole, so that a long
 // file name never breaks a question into lines. Cell writes to the rows of
 // the current line (the running count, the final report, an answer on the
@@ -86,6 +88,10 @@ class StreamFrontEnd : public FrontEnd {
   // The characters of the current line, code page 437, blank where nothing
   // was written: 80 for each of its rows.
   std::vector<std::uint8_t> line_;
+  // The glyphs of the line's cells, when some cell of it showed more than
+  // its code (lineHasGlyphs_); else all part Code.
+  std::vector<CellGlyph> lineGlyphs_;
+  bool lineHasGlyphs_ = false;
   // The screen row of the line's last row.
   int lastRow_ = 1;
   bool inErrorOutput_ = false;

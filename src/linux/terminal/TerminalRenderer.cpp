@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "linux/terminal/TerminalSequences.h"
+#include "common/text/CharacterWidth.h"
 #include "common/text/Cp437.h"
 
 namespace vorlix {
@@ -76,10 +77,30 @@ std::string ChangeCodes(const TerminalRenderer::Style& from, const TerminalRende
   return codes;
 }
 
+// The UTF-8 text a cell is drawn as: its code page glyph, or the character
+// it shows beyond the code page; nothing for the right half of a wide
+// character, which its left half draws.
+std::string_view CellText(const Cell& cell, const CellGlyph& glyph, cp437::Utf8Bytes& buffer) {
+  switch (glyph.part) {
+    case CellGlyph::Code:
+      break;
+    case CellGlyph::Narrow:
+    case CellGlyph::WideLeft:
+      buffer = cp437::EncodeUtf8(glyph.codepoint);
+      return buffer.View();
+    case CellGlyph::WideRight:
+      return {};
+    case CellGlyph::EdgeBlank:
+      return " ";
+  }
+  return Cp437Glyph(cell.ch);
+}
+
 // A blank that the terminal's erase (with the current colours) shows exactly.
 bool ErasedLooksLike(const Cell& cell, const TerminalRenderer::Style& style) {
   return Cp437Glyph(cell.ch) == " " && !style.reverse && !style.underline && !style.blink;
 }
+
 
 }  // namespace
 
@@ -278,6 +299,7 @@ void TerminalRenderer::ScrollTerminal(int left, int top, int right, int bottom) 
     Shown& s = shown_[Index(newRow, c)];
     s.known = clean;
     s.cell = screen_.At(newRow, c);
+    s.glyph = screen_.GlyphAt(newRow, c);
   }
   if (clean) {
     Damage(bottom, 1, Columns);  // only what differs from the blank gets drawn
@@ -293,7 +315,10 @@ bool TerminalRenderer::NeedsDraw(int row, int col) const {
   const Shown& s = shown_[i];
   if (!s.known) return true;
   const Cell m = screen_.At(row, col);
-  return !(Cp437Glyph(s.cell.ch) == Cp437Glyph(m.ch) && StyleOf(s.cell.attr, monochrome_) == StyleOf(m.attr, monochrome_));
+  const CellGlyph g = screen_.GlyphAt(row, col);
+  if (!(s.glyph == g)) return true;
+  const bool sameText = g.part != CellGlyph::Code || Cp437Glyph(s.cell.ch) == Cp437Glyph(m.ch);
+  return !(sameText && StyleOf(s.cell.attr, monochrome_) == StyleOf(m.attr, monochrome_));
 }
 
 void TerminalRenderer::MoveTo(std::string& out, int termRow, int col) {
@@ -355,23 +380,56 @@ void TerminalRenderer::ResetScrollRegion(std::string& out) {
   curRow_ = curCol_ = 0;
 }
 
-void TerminalRenderer::DrawCell(std::string& out, int modelRow, int col) {
+int TerminalRenderer::DrawCell(std::string& out, int modelRow, int col) {
+  CellGlyph glyph = screen_.GlyphAt(modelRow, col);
+  if (glyph.part == CellGlyph::WideRight && col > 1) {
+    --col;  // the character is drawn from its left half
+    glyph = screen_.GlyphAt(modelRow, col);
+  }
   const Cell cell = screen_.At(modelRow, col);
+  const bool twoCells = glyph.part == CellGlyph::WideLeft;
+  // A wide character takes two columns; one in the last column has no room.
+  const bool wide = twoCells && col < termCols_;
+  const int last = wide ? col + 1 : col;
+
+  // Writing over one half of a wide character that the terminal shows
+  // takes the whole character away: its other half is no longer known.
+  int redo = 0;
+  const std::size_t first = Index(modelRow, col);
+  if (col > 1 && shown_[first].known && shown_[first].glyph.part == CellGlyph::WideRight) {
+    shown_[first - 1].known = false;
+    Damage(modelRow, col - 1, col - 1);  // behind this render: the next one
+  }
+  const std::size_t end = Index(modelRow, last);
+  if (last < Columns && shown_[end].known && shown_[end].glyph.part == CellGlyph::WideLeft) {
+    shown_[end + 1].known = false;
+    redo = last + 1;
+  }
+
   MoveTo(out, TerminalRow(modelRow), col);
   SetStyle(out, StyleOf(cell.attr, monochrome_));
-  if (col == termCols_ && autowrap_ != Tri::Off) {
+  if (last == termCols_ && autowrap_ != Tri::Off) {
     out += terminal::AutowrapOff;
     autowrap_ = Tri::Off;
   }
-  out += Cp437Glyph(cell.ch);
-  Shown& s = shown_[Index(modelRow, col)];
-  s.cell = cell;
-  s.known = true;
-  if (col == termCols_) {
+  if (twoCells && !wide) {
+    out += ' ';
+  } else {
+    cp437::Utf8Bytes buffer;
+    out += CellText(cell, glyph, buffer);
+  }
+  for (int c = col; c <= (twoCells ? col + 1 : col); ++c) {
+    Shown& s = shown_[Index(modelRow, c)];
+    s.cell = screen_.At(modelRow, c);
+    s.glyph = screen_.GlyphAt(modelRow, c);
+    s.known = true;
+  }
+  if (last == termCols_ || (wide && !WidthIsSettled(glyph.codepoint))) {
     curRow_ = curCol_ = 0;  // terminals differ on where the cursor stands now
   } else {
-    ++curCol_;
+    curCol_ = last + 1;
   }
+  return redo;
 }
 
 bool TerminalRenderer::CanRewriteGap(int modelRow, int from, int to, std::size_t& cost) const {
@@ -381,6 +439,8 @@ bool TerminalRenderer::CanRewriteGap(int modelRow, int from, int to, std::size_t
     const std::size_t i = Index(modelRow, c);
     if (!written_[i] || !shown_[i].known || c >= termCols_) return false;
     const Cell m = screen_.At(modelRow, c);
+    // Only cells of code page glyphs, one column each, are rewritten.
+    if (shown_[i].glyph.part != CellGlyph::Code || screen_.GlyphAt(modelRow, c).part != CellGlyph::Code) return false;
     if (shown_[i].cell != m || !(StyleOf(m.attr, monochrome_) == style_)) return false;
     cost += Cp437Glyph(m.ch).size();
   }
@@ -418,6 +478,9 @@ TerminalRenderer::Place TerminalRenderer::CursorTarget() const {
 void TerminalRenderer::Render(std::string& out) {
   out += queued_;
   queued_.clear();
+  // (A drawing that breaks a wide character behind it damages that cell
+  // again, for the next render.)
+  pending_ = false;
   if (!regionFull_) ResetScrollRegion(out);
   const int vis = VisibleCols();
   for (int r = 1; r <= modelRows_; ++r) {
@@ -433,7 +496,7 @@ void TerminalRenderer::Render(std::string& out) {
     DamagedRange& d = state.damage;
     if (d.lo > d.hi) continue;
     const int lo = d.lo;
-    const int hi = std::min(d.hi, vis);
+    int hi = std::min(d.hi, vis);
     d = {};
     if (!RowVisible(r)) continue;
     const int t = TerminalRow(r);
@@ -448,7 +511,8 @@ void TerminalRenderer::Render(std::string& out) {
           curCol_ = c;
         }
       }
-      DrawCell(out, r, c);
+      const int redo = DrawCell(out, r, c);
+      if (redo > 0) hi = std::max(hi, std::min(redo, vis));
     }
   }
   PlaceCursor(out);
@@ -456,7 +520,6 @@ void TerminalRenderer::Render(std::string& out) {
     out += terminal::AutowrapOn;
     autowrap_ = Tri::On;
   }
-  pending_ = false;
 }
 
 std::string TerminalRenderer::RestoreSequence() const {

@@ -9,7 +9,13 @@
 // what the terminal already shows.
 //
 // Rules of the picture:
-// - Cells are drawn as UTF-8 glyphs of code page 437.
+// - Cells are drawn as UTF-8 glyphs of code page 437; a cell that shows a
+//   character the code page lacks (CellGlyph) is drawn as that character,
+//   a wide one once, from its left half. A wide character whose left half
+//   is in the terminal's last column has no room there: that cell shows a
+//   blank. After a wide character whose width terminals disagree on (an
+//   emoji) the cursor counts as unknown, so that the next cell is placed
+//   exactly whatever width the terminal gave it.
 // - Colour: DOS colours become the 16 ANSI colours (bright ones with SGR
 //   90-97), the background 0-7, attribute bit 7 blink. Monochrome: a
 //   non-black background is reverse video, a bright foreground bold,
@@ -115,6 +121,7 @@ class TerminalRenderer : public ScreenObserver {
   enum class CursorStyle : std::uint8_t { Unknown, Underline, Block };
   struct Shown {
     Cell cell;
+    CellGlyph glyph;
     bool known = false;
   };
   struct DamagedRange {
@@ -161,7 +168,11 @@ class TerminalRenderer : public ScreenObserver {
   void SetStyle(std::string& out, const Style& style);
   void SetScrollRegion(std::string& out, int top, int bottom);
   void ResetScrollRegion(std::string& out);
-  void DrawCell(std::string& out, int modelRow, int col);
+  // Draws the cell (a wide character from its left half); returns the
+  // last column of the row that now needs drawing again (0 for none): the
+  // other half of a wide character the terminal showed there, which the
+  // drawing broke.
+  int DrawCell(std::string& out, int modelRow, int col);
   bool CanRewriteGap(int modelRow, int from, int to, std::size_t& cost) const;
   void ScrollTerminal(int left, int top, int right, int bottom);
   void PlaceCursor(std::string& out);

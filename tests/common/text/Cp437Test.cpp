@@ -73,5 +73,36 @@ TEST(Cp437, UnicodeWithoutAGlyphIsMinusOne) {
   EXPECT_EQ(UnicodeToCp437(U'z'), 'z');
 }
 
+TEST(Cp437, NameCharactersAreThemselvesAndNeverSteerTheTerminal) {
+  struct Case {
+    const char* utf8;
+    std::uint8_t code;
+    char32_t codepoint;
+    int width;
+  };
+  const Case cases[] = {
+      {"\x1b", 0x1B, 0, 1},          // a control character: its glyph
+      {"\xC3\xA9", 0x82, 0, 1},      // in the code page: its code
+      {"\xD0\x9F", '?', 0x41F, 1},   // Cyrillic
+      {"\xE6\x97\xA5", '?', 0x65E5, 2},
+      {"\xF0\x9F\x98\x80", '?', 0x1F600, 2},
+      {"\xC2\x85", '?', 0, 1},       // C1
+      {"\xCC\x81", '?', 0, 1},       // a combining mark keeps a cell of its own
+      {"\xE2\x80\xAE", '?', 0, 1},  // a direction control
+      {"\xEF\xBF\xBE", '?', 0, 1},  // a noncharacter
+      {"\xE6\x97", '?', 0, 1},       // cut short
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    std::size_t pos = 0;
+    const std::string_view text(c.utf8);
+    const NameCharacter shown = NextNameCharacter(text, pos);
+    EXPECT_EQ(pos, text.size());
+    EXPECT_EQ(shown.code, c.code);
+    EXPECT_EQ(shown.codepoint, c.codepoint);
+    EXPECT_EQ(shown.width, c.width);
+  }
+}
+
 }  // namespace
 }  // namespace vorlix

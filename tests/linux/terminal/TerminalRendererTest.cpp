@@ -477,5 +477,104 @@ TEST(TerminalRenderer, SendsLittleForLittleChange) {
   ExpectRowsMatch(rig, 1, 25);
 }
 
+// What a model row shows on a terminal `cols` wide, as VtermScreen::RowText
+// gives it: a wide character once, and a blank for one whose left half is in
+// the terminal's last column.
+std::string ShownRowText(const TextScreen& model, int row, int cols) {
+  std::string text;
+  for (int c = 1; c <= std::min(cols, TextScreen::Columns); ++c) {
+    const CellGlyph g = model.GlyphAt(row, c);
+    if (g.part == CellGlyph::Code) {
+      text += Cp437Glyph(model.At(row, c).ch);
+    } else if (g.part == CellGlyph::EdgeBlank || (g.part == CellGlyph::WideLeft && c == cols)) {
+      text += ' ';
+    } else if (g.part != CellGlyph::WideRight) {
+      AppendUtf8(text, g.codepoint);
+    }
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+void ExpectShownAsModel(const Rig& rig) {
+  for (int r = 1; r <= rig.model.Rows(); ++r) {
+    const int t = rig.renderer.TerminalRow(r);
+    if (t < 1 || t > rig.term.Rows()) continue;
+    EXPECT_EQ(rig.term.RowText(t), ShownRowText(rig.model, r, rig.term.Cols())) << "row " << r;
+  }
+  EXPECT_EQ(rig.term.CursorRow(), rig.renderer.TerminalRow(rig.model.CursorRow()));
+  EXPECT_EQ(rig.term.CursorCol(), std::min(rig.model.CursorCol(), rig.term.Cols()));
+}
+
+TEST(TerminalRenderer, NamesInEveryScriptTakeTheCellsTheTerminalGivesThem) {
+  struct Case {
+    const char* what;
+    int termCols;
+    int lead;  // cells of "x" before the name
+    std::string name;
+  };
+  const Case cases[] = {
+      {"four scripts, then text", 80, 0, "Привет 日本語 ελληνικά emoji😀 end"},
+      {"a wide character at the window's edge goes on at the next row", 80, 79, "日本x"},
+      {"a wide character that ends in column 80", 80, 78, "日x"},
+      {"on 79 columns the left half in the last column shows a blank", 79, 78, "日"},
+      {"emoji one after the other", 80, 70, "😀😀😀😀😀😀"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig rig(25, c.termCols);
+    Console console(rig.model);
+    console.SetWindow(1, 20, 80, 25);
+    console.Write(std::string(static_cast<std::size_t>(c.lead), 'x'));
+    console.WriteName(c.name);
+    console.Write("|");
+    rig.Render();
+    ExpectShownAsModel(rig);
+    // Nothing changed: nothing is sent; the lines scrolled up with the name.
+    EXPECT_EQ(rig.Render(), "");
+    for (int i = 0; i < 6; ++i) console.WriteLine();
+    rig.Render();
+    ExpectShownAsModel(rig);
+  }
+}
+
+TEST(TerminalRenderer, OverwritingHalfAWideCharacterLeavesNoHalfBehind) {
+  // Each write lands on one half of a drawn wide character, or across two.
+  struct Case {
+    const char* what;
+    int col;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"a letter on a left half", 3, "A"},
+      {"a letter on a right half", 4, "B"},
+      {"a wide character across two", 5, "語"},
+      {"a narrow character beyond the code page on a right half", 7, "П"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig rig(25, 80);
+    Console console(rig.model);
+    console.MoveCursor(1, 5);
+    console.Write("a");
+    console.WriteName("日本語z");  // columns 2-3, 4-5, 6-7
+    rig.Render();
+    console.MoveCursor(c.col, 5);
+    console.WriteName(c.name);
+    for (int col = 1; col <= 8; ++col) {
+      const CellGlyph g = rig.model.GlyphAt(5, col);
+      if (g.part == CellGlyph::WideLeft) {
+        EXPECT_EQ(rig.model.GlyphAt(5, col + 1).part, CellGlyph::WideRight) << col;
+      }
+      if (g.part == CellGlyph::WideRight) {
+        EXPECT_EQ(rig.model.GlyphAt(5, col - 1).part, CellGlyph::WideLeft) << col;
+      }
+    }
+    rig.Render();
+    ExpectShownAsModel(rig);
+    EXPECT_EQ(rig.term.RowText(5).find("z"), rig.term.RowText(5).size() - 1) << "the row's end stays in place";
+  }
+}
+
 }  // namespace
 }  // namespace vorlix
