@@ -17,7 +17,7 @@ LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd) {
   if (isatty(outputFd) == 1) {
     TerminalFacts facts;
     facts.term = term;
-    facts.noColor = environment.Variable("NO_COLOR").has_value();
+    facts.noColor = environment.ColoursRefused();
     auto terminal = std::make_unique<TerminalFrontEnd>(inputFd, outputFd, facts);
     terminal->Start();
     screen = std::make_unique<TextScreen>(terminal->ScreenRows(), terminal->Monochrome());

@@ -45,6 +45,32 @@ TEST(Terminal, TheUsageScreenClearsTheScreenInItsColours) {
   EXPECT_EQ(screen.CursorCol(), 1);
 }
 
+TEST(Terminal, NoColorTurnsTheColoursOffOnlyWhenItIsNotEmpty) {
+  struct Case {
+    std::string noColor;
+    bool colours;
+  };
+  for (const Case& c : {Case{"", true}, Case{"1", false}, Case{"0", false}}) {
+    SCOPED_TRACE("NO_COLOR='" + c.noColor + "'");
+    TempDir dir;
+    PtyOptions options = Options(dir, {"*.tmp"});
+    options.env.emplace_back("NO_COLOR", c.noColor);
+    PtySession s(options);
+    EXPECT_EQ(s.Wait(), 1);
+    const VtermCell title = s.Screen().At(1, 28);
+    EXPECT_EQ(title.ch, "V");
+    if (c.colours) {
+      EXPECT_EQ(title.fg, 11);  // yellow
+    } else {
+      // Monochrome: the bright foreground shows as bold, in the terminal's
+      // own colours.
+      EXPECT_EQ(title.fg, -1);
+      EXPECT_EQ(title.bg, -1);
+      EXPECT_TRUE(title.bold);
+    }
+  }
+}
+
 TEST(Terminal, OnAShortTerminalTheUsageScreenShowsItsFirstRow) {
   TempDir dir;
   PtyOptions options = Options(dir, {"a", "b"});

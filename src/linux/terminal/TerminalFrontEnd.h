@@ -32,7 +32,7 @@ namespace vorlix {
 // What the front-end needs from the environment.
 struct TerminalFacts {
   std::optional<std::string> term;  // TERM; nothing when unset
-  bool noColor = false;             // NO_COLOR is set
+  bool noColor = false;             // NO_COLOR is set and not empty
 };
 
 class TerminalFrontEnd : public FrontEnd {
