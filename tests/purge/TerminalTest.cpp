@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -113,6 +114,50 @@ TEST(Terminal, KeysFromTheTerminalAreReadRawWhenTheOutputGoesToAFile) {
   std::getline(after, a);
   EXPECT_FALSE(b.empty());
   EXPECT_EQ(a, b);
+}
+
+TEST(Terminal, ATerminalThatCannotPlaceItsCursorGetsPlainTextAndItsKeysRaw) {
+  // TERM=dumb, and a terminfo entry of its own that has no cursor addressing
+  // (though it has colours): the output is the pipe's plain text, without a
+  // single escape sequence (not even the cursor position query), the keys
+  // need no Enter, and the modes are as found afterwards.
+  for (const std::string term : {"dumb", "printing-test"}) {
+    SCOPED_TRACE(term);
+    TempDir dir;
+    dir.AddFile("a.tmp", 10, 100);
+    dir.AddFile("b.tmp", 20, 100);
+    PtyOptions options = Options(dir, {});
+    options.env = {{"TERM", term}, {"LANG", "C.UTF-8"}};
+    if (term == "printing-test") {
+      std::ofstream(dir.PathOf("printing.src"))
+          << "printing-test|a printing terminal with colours,\n"
+             "\tam, cols#80, colors#8, bel=^G, cr=\\r, cud1=\\n, ind=\\n, setaf=\\E[3%p1%dm,\n";
+      const std::string compile = "tic -o '" + dir.PathOf("terminfo") + "' '" + dir.PathOf("printing.src") + "'";
+      if (std::system(compile.c_str()) != 0) GTEST_SKIP() << "tic cannot compile a terminfo entry here";
+      options.env.emplace_back("TERMINFO", dir.PathOf("terminfo"));
+    }
+    options.argv = {"/bin/sh", "-c", std::string("stty -g > modes.before; ") + VORLIX_BINARY +
+                                         " '*.tmp' 30 M; echo \"status $?\"; stty -g > modes.after"};
+    PtySession s(options);
+    ASSERT_TRUE(s.WaitFor("Erase a.tmp")) << s.Screen().Text();
+    s.Send("Y");
+    ASSERT_TRUE(s.WaitFor("Erase b.tmp")) << s.Screen().Text();
+    s.Send("n");
+    ASSERT_TRUE(s.WaitFor("status 0")) << s.Screen().Text();
+    EXPECT_EQ(s.Wait(), 0);
+    EXPECT_EQ(s.Output().find('\x1b'), std::string::npos) << s.Output();
+    EXPECT_TRUE(s.Screen().Contains("Erase a.tmp [" + LocalDateText(-100) + "] ? Yes   (10)"));
+    EXPECT_TRUE(s.Screen().Contains("Erase b.tmp [" + LocalDateText(-100) + "] ? No    (20)"));
+    EXPECT_TRUE(s.Screen().Contains("Total Matches Found: 2   Total Files Erased: 1"));
+    EXPECT_FALSE(dir.Exists("a.tmp"));
+    EXPECT_TRUE(dir.Exists("b.tmp"));
+    std::ifstream before(dir.PathOf("modes.before")), after(dir.PathOf("modes.after"));
+    std::string b, a;
+    std::getline(before, b);
+    std::getline(after, a);
+    EXPECT_FALSE(b.empty());
+    EXPECT_EQ(a, b);
+  }
 }
 
 TEST(Terminal, OutputStartsWhereTheCursorStandsAndLeavesEarlierTextAlone) {
