@@ -2,6 +2,7 @@
 // starts, what it leaves alone, colours, the question row, the halt report.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -120,9 +121,15 @@ TEST(Terminal, ATerminalThatCannotPlaceItsCursorGetsPlainTextAndItsKeysRaw) {
   // TERM=dumb, and a terminfo entry of its own that has no cursor addressing
   // (though it has colours): the output is the pipe's plain text, without a
   // single escape sequence (not even the cursor position query), the keys
-  // need no Enter, and the modes are as found afterwards.
-  for (const std::string term : {"dumb", "printing-test"}) {
-    SCOPED_TRACE(term);
+  // need no Enter, and the modes are as found afterwards, after a normal end
+  // and after a signal.
+  struct Case {
+    std::string term;
+    bool signalled;
+  };
+  for (const Case& c : {Case{"dumb", false}, Case{"printing-test", false}, Case{"dumb", true}}) {
+    const std::string& term = c.term;
+    SCOPED_TRACE(term + (c.signalled ? " SIGTERM" : ""));
     TempDir dir;
     dir.AddFile("a.tmp", 10, 100);
     dir.AddFile("b.tmp", 20, 100);
@@ -142,13 +149,23 @@ TEST(Terminal, ATerminalThatCannotPlaceItsCursorGetsPlainTextAndItsKeysRaw) {
     ASSERT_TRUE(s.WaitFor("Erase a.tmp")) << s.Screen().Text();
     s.Send("Y");
     ASSERT_TRUE(s.WaitFor("Erase b.tmp")) << s.Screen().Text();
-    s.Send("n");
-    ASSERT_TRUE(s.WaitFor("status 0")) << s.Screen().Text();
+    if (c.signalled) {
+      // The program is the shell's one child.
+      const std::string pid = std::to_string(s.Pid());
+      std::ifstream children("/proc/" + pid + "/task/" + pid + "/children");
+      int child = 0;
+      ASSERT_TRUE(children >> child);
+      ASSERT_EQ(::kill(child, SIGTERM), 0);
+      ASSERT_TRUE(s.WaitFor("status 143")) << s.Screen().Text();
+    } else {
+      s.Send("n");
+      ASSERT_TRUE(s.WaitFor("status 0")) << s.Screen().Text();
+      EXPECT_TRUE(s.Screen().Contains("Erase b.tmp [" + LocalDateText(-100) + "] ? No    (20)"));
+      EXPECT_TRUE(s.Screen().Contains("Total Matches Found: 2   Total Files Erased: 1"));
+    }
     EXPECT_EQ(s.Wait(), 0);
     EXPECT_EQ(s.Output().find('\x1b'), std::string::npos) << s.Output();
     EXPECT_TRUE(s.Screen().Contains("Erase a.tmp [" + LocalDateText(-100) + "] ? Yes   (10)"));
-    EXPECT_TRUE(s.Screen().Contains("Erase b.tmp [" + LocalDateText(-100) + "] ? No    (20)"));
-    EXPECT_TRUE(s.Screen().Contains("Total Matches Found: 2   Total Files Erased: 1"));
     EXPECT_FALSE(dir.Exists("a.tmp"));
     EXPECT_TRUE(dir.Exists("b.tmp"));
     std::ifstream before(dir.PathOf("modes.before")), after(dir.PathOf("modes.after"));
