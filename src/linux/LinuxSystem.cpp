@@ -14,10 +14,12 @@ namespace vorlix {
 LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd) {
   std::string typeAhead;
   const std::optional<std::string> term = environment.Variable("TERM");
-  if (isatty(outputFd) == 1) {
+  // A terminal that cannot place its cursor (TERM=dumb, a printing terminal)
+  // is written to as a pipe is, plain text; its keys are still read raw.
+  if (isatty(outputFd) == 1 && TerminalFrontEnd::AddressesCursor(term)) {
     TerminalFacts facts;
     facts.term = term;
-    facts.noColor = environment.Variable("NO_COLOR").has_value();
+    facts.noColor = environment.ColoursRefused();
     auto terminal = std::make_unique<TerminalFrontEnd>(inputFd, outputFd, facts);
     terminal->Start();
     screen = std::make_unique<TextScreen>(terminal->ScreenRows(), terminal->Monochrome());

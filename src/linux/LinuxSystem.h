@@ -1,6 +1,6 @@
 // LinuxSystem: the platform services of one run on Linux. It chooses the
-// front-end (the terminal one when standard output is a terminal, the stream
-// one otherwise), builds the screen model at the front-end's size with the
+// front-end (the terminal one when standard output is a terminal whose type
+// can place the cursor, the stream one otherwise), builds the screen model at the front-end's size with the
 // cursor where output starts, and the keyboard, speaker, clock, environment
 // and file system, and hands them out as one Platform. Finish() leaves the
 // terminal as it was found.
@@ -55,11 +55,12 @@ class LinuxSystem {
   HeapBudget heap;
 
  private:
-  // Standard input's modes when it is a terminal but the output is not: the
-  // keys are still read raw (no echo, Ctrl-C a key, Esc at once).
+  // Standard input's modes when it is a terminal but the output does not get
+  // the terminal front-end: the keys are still read raw (no echo, Ctrl-C a
+  // key, Esc at once).
   std::unique_ptr<TerminalModes> inputModes_;
-  // The terminal front-end when standard output is a terminal (frontEnd
-  // holds it), else null.
+  // The terminal front-end when it draws the output (frontEnd holds it),
+  // else null.
   TerminalFrontEnd* terminal_ = nullptr;
   std::optional<Platform> services_;
   bool finished_ = false;

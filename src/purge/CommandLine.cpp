@@ -6,6 +6,7 @@
 #include "common/ProgramEnd.h"
 #include "common/text/Cp437.h"
 #include "common/text/TextHelpers.h"
+#include "purge/CutoffLine.h"
 #include "purge/PurgeProgram.h"
 
 namespace vorlix {
@@ -88,9 +89,7 @@ void PurgeProgram::CommandLineMode(const Parameters& parameters) {
   if (!AskEachFile) {
     rt_.console.WriteLine();
     const std::string shownDate = Utf8ToCp437(p2);
-    const std::string dateLine = rt_.dates.DateValid(p2)
-                                     ? "Which were created or last modified ON or BEFORE " + shownDate + "!"
-                                     : "Which were created of last modified " + shownDate + " or more days ago!";
+    const std::string dateLine = CutoffLine(rt_.dates.DateValid(p2), shownDate, cutoff_wording::CommandLine);
     WarningAndConfirmation(FileMask, dateLine);
   }
 

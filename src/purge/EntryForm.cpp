@@ -8,6 +8,7 @@
 #include "common/text/Cp437.h"
 #include "common/text/TextHelpers.h"
 #include "forms/FormKeys.h"
+#include "purge/CutoffLine.h"
 #include "purge/PurgeProgram.h"
 #include "screen/gets/GetEntry.h"
 
@@ -114,8 +115,7 @@ void PurgeProgram::AfterEntryForm() {
 
   if (ProcessFlag == "N") {
     const std::string dateLine =
-        CutoffIsDate ? "Which were created or last modified ON or BEFORE " + SearchDate + "!"
-                     : "Which were created or last modified " + TrimRight(SearchDate) + " or more days ago!";
+        CutoffLine(CutoffIsDate, CutoffIsDate ? SearchDate : TrimRight(SearchDate), cutoff_wording::EntryForm);
     WarningAndConfirmation(Cp437TextToUtf8(TrimRight(FileMask)), dateLine);
   }
   if (CutoffIsDate) SearchDate = DateKeyOf(SearchDate);

@@ -2,8 +2,10 @@
 // starts, what it leaves alone, colours, the question row, the halt report.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -43,6 +45,32 @@ TEST(Terminal, TheUsageScreenClearsTheScreenInItsColours) {
   EXPECT_EQ(screen.At(5, 3).fg, 7);  // light grey
   EXPECT_EQ(screen.CursorRow(), 24);
   EXPECT_EQ(screen.CursorCol(), 1);
+}
+
+TEST(Terminal, NoColorTurnsTheColoursOffOnlyWhenItIsNotEmpty) {
+  struct Case {
+    std::string noColor;
+    bool colours;
+  };
+  for (const Case& c : {Case{"", true}, Case{"1", false}, Case{"0", false}}) {
+    SCOPED_TRACE("NO_COLOR='" + c.noColor + "'");
+    TempDir dir;
+    PtyOptions options = Options(dir, {"*.tmp"});
+    options.env.emplace_back("NO_COLOR", c.noColor);
+    PtySession s(options);
+    EXPECT_EQ(s.Wait(), 1);
+    const VtermCell title = s.Screen().At(1, 28);
+    EXPECT_EQ(title.ch, "V");
+    if (c.colours) {
+      EXPECT_EQ(title.fg, 11);  // yellow
+    } else {
+      // Monochrome: the bright foreground shows as bold, in the terminal's
+      // own colours.
+      EXPECT_EQ(title.fg, -1);
+      EXPECT_EQ(title.bg, -1);
+      EXPECT_TRUE(title.bold);
+    }
+  }
 }
 
 TEST(Terminal, OnAShortTerminalTheUsageScreenShowsItsFirstRow) {
@@ -87,6 +115,66 @@ TEST(Terminal, KeysFromTheTerminalAreReadRawWhenTheOutputGoesToAFile) {
   std::getline(after, a);
   EXPECT_FALSE(b.empty());
   EXPECT_EQ(a, b);
+}
+
+TEST(Terminal, ATerminalThatCannotPlaceItsCursorGetsPlainTextAndItsKeysRaw) {
+  // TERM=dumb, and a terminfo entry of its own that has no cursor addressing
+  // (though it has colours): the output is the pipe's plain text, without a
+  // single escape sequence (not even the cursor position query), the keys
+  // need no Enter, and the modes are as found afterwards, after a normal end
+  // and after a signal.
+  struct Case {
+    std::string term;
+    bool signalled;
+  };
+  for (const Case& c : {Case{"dumb", false}, Case{"printing-test", false}, Case{"dumb", true}}) {
+    const std::string& term = c.term;
+    SCOPED_TRACE(term + (c.signalled ? " SIGTERM" : ""));
+    TempDir dir;
+    dir.AddFile("a.tmp", 10, 100);
+    dir.AddFile("b.tmp", 20, 100);
+    PtyOptions options = Options(dir, {});
+    options.env = {{"TERM", term}, {"LANG", "C.UTF-8"}};
+    if (term == "printing-test") {
+      std::ofstream(dir.PathOf("printing.src"))
+          << "printing-test|a printing terminal with colours,\n"
+             "\tam, cols#80, colors#8, bel=^G, cr=\\r, cud1=\\n, ind=\\n, setaf=\\E[3%p1%dm,\n";
+      const std::string compile = "tic -o '" + dir.PathOf("terminfo") + "' '" + dir.PathOf("printing.src") + "'";
+      if (std::system(compile.c_str()) != 0) GTEST_SKIP() << "tic cannot compile a terminfo entry here";
+      options.env.emplace_back("TERMINFO", dir.PathOf("terminfo"));
+    }
+    options.argv = {"/bin/sh", "-c", std::string("stty -g > modes.before; ") + VORLIX_BINARY +
+                                         " '*.tmp' 30 M; echo \"status $?\"; stty -g > modes.after"};
+    PtySession s(options);
+    ASSERT_TRUE(s.WaitFor("Erase a.tmp")) << s.Screen().Text();
+    s.Send("Y");
+    ASSERT_TRUE(s.WaitFor("Erase b.tmp")) << s.Screen().Text();
+    if (c.signalled) {
+      // The program is the shell's one child.
+      const std::string pid = std::to_string(s.Pid());
+      std::ifstream children("/proc/" + pid + "/task/" + pid + "/children");
+      int child = 0;
+      ASSERT_TRUE(children >> child);
+      ASSERT_EQ(::kill(child, SIGTERM), 0);
+      ASSERT_TRUE(s.WaitFor("status 143")) << s.Screen().Text();
+    } else {
+      s.Send("n");
+      ASSERT_TRUE(s.WaitFor("status 0")) << s.Screen().Text();
+      EXPECT_TRUE(s.Screen().Contains("Erase b.tmp [" + LocalDateText(-100) + "] ? No    (20)"));
+      EXPECT_TRUE(s.Screen().Contains("Total Matches Found: 2   Total Files Erased: 1"));
+    }
+    EXPECT_EQ(s.Wait(), 0);
+    EXPECT_EQ(s.Output().find('\x1b'), std::string::npos) << s.Output();
+    EXPECT_TRUE(s.Screen().Contains("Erase a.tmp [" + LocalDateText(-100) + "] ? Yes   (10)"));
+    EXPECT_FALSE(dir.Exists("a.tmp"));
+    EXPECT_TRUE(dir.Exists("b.tmp"));
+    std::ifstream before(dir.PathOf("modes.before")), after(dir.PathOf("modes.after"));
+    std::string b, a;
+    std::getline(before, b);
+    std::getline(after, a);
+    EXPECT_FALSE(b.empty());
+    EXPECT_EQ(a, b);
+  }
 }
 
 TEST(Terminal, OutputStartsWhereTheCursorStandsAndLeavesEarlierTextAlone) {

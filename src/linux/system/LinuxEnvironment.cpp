@@ -1,4 +1,4 @@
-// LinuxEnvironment: getenv and the locale's territory.
+// LinuxEnvironment: getenv, the locale's territory and NO_COLOR.
 #include "linux/system/LinuxEnvironment.h"
 
 #include <algorithm>
@@ -31,6 +31,11 @@ std::optional<std::string> LinuxEnvironment::Variable(std::string_view name) {
   const char* value = std::getenv(std::string(name).c_str());
   if (value == nullptr) return std::nullopt;
   return std::string(value);
+}
+
+bool LinuxEnvironment::ColoursRefused() {
+  const std::optional<std::string> value = Variable("NO_COLOR");
+  return value && !value->empty();
 }
 
 std::uint16_t LinuxEnvironment::SystemCountry() { return CountryOfLocale(LocaleName()); }

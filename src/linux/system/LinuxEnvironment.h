@@ -1,6 +1,7 @@
 // LinuxEnvironment: the process environment, and the configured country as
 // the territory of the locale (the first set of LC_ALL, LC_MESSAGES and
-// LANG, as in de_DE.UTF-8) turned into its international telephone code.
+// LANG, as in de_DE.UTF-8) turned into its international telephone code,
+// and whether NO_COLOR asks for no colours.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,10 @@ class LinuxEnvironment : public Environment {
  public:
   std::optional<std::string> Variable(std::string_view name) override;
   std::uint16_t SystemCountry() override;
+
+  // Whether the user asks for no colours: NO_COLOR present and not empty (set
+  // but empty, it asks for nothing).
+  bool ColoursRefused();
 
   // The locale name in force: the first of LC_ALL, LC_MESSAGES and LANG that
   // is set and not empty; empty when none is.

@@ -75,6 +75,14 @@ bool TerminalFrontEnd::ErasesWithBackground(const std::optional<std::string>& te
   return TraitsOf(term).backColourErase;
 }
 
+bool TerminalFrontEnd::AddressesCursor(const std::optional<std::string>& term) {
+  // "dumb" is the conventional name of a terminal that only prints, even
+  // where no terminfo entry of that name is installed.
+  if (term == "dumb") return false;
+  const Terminfo info(term);
+  return !info.entry || unibi_get_str(info.entry, unibi_cursor_address) != nullptr;
+}
+
 bool TerminalFrontEnd::TakeCursorAnswer(std::string& bytes, int& row, int& col) {
   for (std::size_t start = bytes.find(terminal::Csi); start != std::string::npos;
        start = bytes.find(terminal::Csi, start + 1)) {

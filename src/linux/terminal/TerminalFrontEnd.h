@@ -32,7 +32,7 @@ namespace vorlix {
 // What the front-end needs from the environment.
 struct TerminalFacts {
   std::optional<std::string> term;  // TERM; nothing when unset
-  bool noColor = false;             // NO_COLOR is set
+  bool noColor = false;             // NO_COLOR is set and not empty
 };
 
 class TerminalFrontEnd : public FrontEnd {
@@ -102,6 +102,10 @@ class TerminalFrontEnd : public FrontEnd {
   static Traits TraitsOf(const std::optional<std::string>& term);
   static int ColourCount(const std::optional<std::string>& term);
   static bool ErasesWithBackground(const std::optional<std::string>& term);
+  // Whether a terminal type can place its cursor (terminfo's cup): false for
+  // "dumb" and for an entry without cup, true when TERM is unset, empty or
+  // unknown (drawn then with the common xterm sequences).
+  static bool AddressesCursor(const std::optional<std::string>& term);
   // Takes a cursor position answer (ESC [ row ; col R, or with "?" after the
   // bracket) out of `bytes`; false when there is none.
   static bool TakeCursorAnswer(std::string& bytes, int& row, int& col);

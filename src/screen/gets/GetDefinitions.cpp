@@ -3,7 +3,10 @@
 #include "screen/gets/GetDefinitions.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "common/country/DateFormats.h"
 #include "common/errors/ErrorCodes.h"
@@ -39,37 +42,56 @@ std::string DateTemplate(std::uint8_t dateFormat, bool century) {
   }
 }
 
+// The whole-number types: the width a GET gets when none is given, and the
+// range its value is checked against. A field as wide as the type's widest
+// value (the longer of its bounds) checks the type's whole range; from
+// `narrowest` up to one less, the bound that no longer fits becomes the
+// widest number that does (width 2 of a byte: 0 to 99; width 5 of an
+// integer: -9999 to 32767); a narrower field checks no range.
+struct WholeNumberType {
+  std::uint8_t type;
+  std::uint8_t defaultWidth;
+  std::uint8_t narrowest;
+  std::string_view low;
+  std::string_view high;
+};
+
+constexpr std::array<WholeNumberType, 5> WholeNumberTypes{{
+    // type      default  narrowest  low            high
+    {_BYTE,      3,       2,         "0",           "255"},
+    {_WORD,      5,       2,         "0",           "65535"},
+    {_INTEGER,   6,       5,         "-32768",      "32767"},
+    {_SHORTINT,  3,       3,         "-128",        "127"},
+    {_LONGINT,   11,      10,        "-2147483648", "2147483647"},
+}};
+
+// The width and range of a whole-number GET asked for with width `w` (0: none).
+void SetWholeNumberDefaults(TypeDefaults& d, const WholeNumberType& t, std::uint8_t w) {
+  d.width = w == 0 ? t.defaultWidth : w;
+  const std::size_t full = std::max(t.low.size(), t.high.size());
+  if (d.width >= full) {
+    SetRange(d, std::string(t.low), std::string(t.high));
+  } else if (d.width >= t.narrowest) {
+    if (t.low.front() == '-') {
+      SetRange(d, '-' + std::string(d.width - 1u, '9'), std::string(t.high));
+    } else {
+      SetRange(d, std::string(t.low), std::string(d.width, '9'));
+    }
+  }
+}
+
 TypeDefaults DefaultsOf(std::uint8_t type, std::uint8_t w, std::uint8_t decimals, std::size_t variableLength,
                         const DateLibrary& dates, char decimalPoint) {
   TypeDefaults d;
+  const auto whole = std::find_if(WholeNumberTypes.begin(), WholeNumberTypes.end(),
+                                  [type](const WholeNumberType& t) { return t.type == type; });
+  if (whole != WholeNumberTypes.end()) {
+    SetWholeNumberDefaults(d, *whole, w);
+    return d;
+  }
   switch (type) {
     case _LOGICAL:
     case _CHAR: d.width = 1; break;
-    case _BYTE:
-      d.width = w == 0 ? 3 : w;
-      if (d.width == 2) SetRange(d, "0", "99");
-      if (d.width >= 3) SetRange(d, "0", "255");
-      break;
-    case _WORD:
-      d.width = w == 0 ? 5 : w;
-      if (d.width >= 2 && d.width <= 4) SetRange(d, "0", std::string(d.width, '9'));
-      if (d.width >= 5) SetRange(d, "0", "65535");
-      break;
-    case _INTEGER:
-      d.width = w == 0 ? 6 : w;
-      if (d.width == 5) SetRange(d, "-9999", "32767");
-      if (d.width >= 6) SetRange(d, "-32768", "32767");
-      break;
-    case _SHORTINT:
-      d.width = w == 0 ? 3 : w;
-      if (d.width == 3) SetRange(d, "-99", "127");
-      if (d.width >= 4) SetRange(d, "-128", "127");
-      break;
-    case _LONGINT:
-      d.width = w == 0 ? 11 : w;
-      if (d.width == 10) SetRange(d, '-' + std::string(9, '9'), "2147483647");
-      if (d.width >= 11) SetRange(d, "-2147483648", "2147483647");
-      break;
     case _REAL: {
       d.width = w;
       // The separator stands at position w - decimals: there must be one.

@@ -384,6 +384,17 @@ TEST(LinuxEnvironment, VariablesAreReadAsSet) {
   EXPECT_EQ(environment.Variable("COUNTRY"), std::string("049,437"));
 }
 
+TEST(LinuxEnvironment, NoColorRefusesColoursOnlyWhenNotEmpty) {
+  ScopedEnv env;
+  LinuxEnvironment environment;
+  for (const auto& [value, refused] : std::vector<std::pair<const char*, bool>>{
+           {nullptr, false}, {"", false}, {"1", true}, {"0", true}, {" ", true}}) {
+    SCOPED_TRACE(value ? std::string("'") + value + "'" : "(unset)");
+    env.Set("NO_COLOR", value);
+    EXPECT_EQ(environment.ColoursRefused(), refused);
+  }
+}
+
 // LinuxClock --------------------------------------------------------------
 
 TEST(LinuxClock, GivesTheLocalTimeWithHundredths) {

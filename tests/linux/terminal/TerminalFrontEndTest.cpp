@@ -13,7 +13,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <optional>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "common/platform/Console.h"
 #include "common/platform/TextScreen.h"
@@ -172,6 +176,14 @@ TEST(TerminalFrontEnd, TerminfoDecidesColoursAndErase) {
   EXPECT_TRUE(TerminalFrontEnd::ErasesWithBackground(std::nullopt));
   EXPECT_TRUE(TerminalFrontEnd::ErasesWithBackground("xterm"));
   EXPECT_FALSE(TerminalFrontEnd::ErasesWithBackground("screen"));
+  // Only a type known not to place its cursor is refused the terminal
+  // front-end; an unknown one is drawn with the xterm sequences.
+  for (const auto& [term, addresses] : std::vector<std::pair<std::optional<std::string>, bool>>{
+           {std::nullopt, true}, {"", true}, {"no-such-terminal-type", true}, {"xterm", true}, {"vt100", true},
+           {"dumb", false}}) {
+    SCOPED_TRACE(term.value_or("(unset)"));
+    EXPECT_EQ(TerminalFrontEnd::AddressesCursor(term), addresses);
+  }
 
   struct Case {
     std::optional<std::string> term;

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "wait";
   TerminalFacts facts;
   if (const char* term = std::getenv("TERM")) facts.term = term;
-  facts.noColor = std::getenv("NO_COLOR") != nullptr;
+  if (const char* noColor = std::getenv("NO_COLOR")) facts.noColor = *noColor != '\0';
 
   TerminalFrontEnd frontEnd(STDIN_FILENO, STDOUT_FILENO, facts);
   frontEnd.Start();
