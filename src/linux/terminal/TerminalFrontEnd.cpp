@@ -142,12 +142,13 @@ void TerminalFrontEnd::AskCursor(int& row, int& col) {
   }
   if (modes_.Active()) return;
   // The keys come from elsewhere (a pipe): the controlling terminal, when it
-  // is the one the output goes to, is opened for the question alone, in raw
-  // mode for as long as it takes.
+  // is the one the output goes to (its session is ours), is opened for the
+  // question alone, in raw mode for as long as it takes.
+  if (::tcgetsid(outFd_) != ::getsid(0)) return;
   const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (tty < 0) return;
   termios saved{};
-  if (SameTerminal(tty, outFd_) && ::tcgetattr(tty, &saved) == 0) {
+  if (::tcgetattr(tty, &saved) == 0) {
     const termios raw = TerminalModes::RawModes(saved);
     if (::tcsetattr(tty, TCSANOW, &raw) == 0) {
       // What else is read was typed at the terminal, not sent to the

@@ -485,8 +485,11 @@ int TerminalRenderer::LowestDrawnRow() const {
     for (int c = 1; c <= vis; ++c) {
       if (written_[Index(r, c)] == 0) continue;
       const Cell cell = cells[c - 1];
-      // A blank in the terminal's own colours looks like nothing drawn.
-      if ((cell.ch != ' ' && cell.ch != 0) || !(StyleOf(cell.attr, monochrome_) == Style{})) return TerminalRow(r);
+      // A blank on black (or the terminal's own background) looks like
+      // nothing drawn.
+      const Style style = StyleOf(cell.attr, monochrome_);
+      const bool blank = (cell.ch == ' ' || cell.ch == 0) && style.bg <= 0 && !style.reverse && !style.underline;
+      if (!blank) return TerminalRow(r);
     }
   }
   return 0;
