@@ -41,6 +41,14 @@ LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd) {
     frontEnd = std::move(stream);
   }
   keys = std::make_unique<LinuxKeySource>(inputFd, *frontEnd, term, typeAhead);
+  // Ctrl-Z and a stop from outside hand the terminal back; at the continue
+  // a terminal's picture is drawn again (a stream's output needs nothing).
+  if (terminal_ != nullptr && terminal_->Modes().Active()) {
+    TerminalFrontEnd* shown = terminal_;
+    keys->SetJobControl(terminal_->Modes(), [shown] { shown->Resumed(); });
+  } else if (inputModes_) {
+    keys->SetJobControl(*inputModes_, {});
+  }
   speaker = std::make_unique<LinuxSpeaker>(*frontEnd);
   services_.emplace(Platform{*screen, clock, *speaker, environment, heap, *keys, files});
 }

@@ -104,6 +104,10 @@ void PurgeProgram::WarningAndConfirmation(std::string_view maskShown, std::strin
   out.WriteName(maskShown);  // as typed, never obeyed
   out.WriteLine("\" and");
   out.WriteLine(dateLine);
+  // Only a key pressed once the question is shown may confirm: keys typed
+  // ahead on a terminal go, just before it is written (answers from a pipe
+  // stay).
+  rt_.keyboard.DiscardWaiting();
   out.Write("ARE YOU SURE YOU WANT TO CONTINUE? (Y or N) ");
   const std::uint8_t key = rt_.keyboard.GetKey();
   if (UpperCase(key) == 'Y') {

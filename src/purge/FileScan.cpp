@@ -205,7 +205,8 @@ bool PurgeProgram::ProcessMatch(const FoundFile& file, bool askEachFile) {
   };
 
   const std::uint8_t key = rt_.keyboard.GetKey();
-  if (key == Key::Esc) {
+  // Ctrl-C (a key in raw mode) stops the run as Esc does.
+  if (key == Key::Esc || key == Key::CtrlC) {
     answer("");
     out.WriteLine("Program terminated (Escape Key Was Pressed)");
     const std::string matches = std::to_string(MatchesFound + 1);

@@ -147,6 +147,17 @@ void PtySession::Signal(int sig) {
   if (!exited_ && pid_ > 0) ::kill(pid_, sig);
 }
 
+void PtySession::SignalForeground(int sig) {
+  const pid_t group = ::tcgetpgrp(master_);
+  if (group > 0) ::kill(-group, sig);
+}
+
+termios PtySession::Modes() const {
+  termios modes{};
+  if (::tcgetattr(master_, &modes) != 0) throw std::runtime_error("cannot read the terminal's modes");
+  return modes;
+}
+
 void PtySession::Resize(int rows, int cols) {
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(rows);

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <functional>
@@ -74,6 +75,11 @@ class PtySession {
   void Pump(Millis duration);
   // Sends a signal to the program.
   void Signal(int sig);
+  // Sends a signal to the terminal's foreground process group, as the
+  // terminal itself does (a job that a shell started, for instance).
+  void SignalForeground(int sig);
+  // The terminal's modes (the slave's termios, read through the master).
+  termios Modes() const;
   // Resizes the terminal (the program gets SIGWINCH) and the emulator.
   void Resize(int rows, int cols);
 

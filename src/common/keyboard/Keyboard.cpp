@@ -18,4 +18,9 @@ std::uint8_t Keyboard::GetKey() {
   return key.ch;
 }
 
+void Keyboard::DiscardWaiting() {
+  extendedPending_ = false;
+  source_.DiscardWaiting();
+}
+
 }  // namespace vorlix

@@ -18,6 +18,9 @@ class Keyboard {
   // Waits for the next key and returns it (0, then the scan code, for an
   // extended key).
   std::uint8_t GetKey();
+  // Drops the keys typed ahead on a terminal (see KeySource), and the second
+  // half of an extended key with them.
+  void DiscardWaiting();
 
   bool ExtendedPending() const { return extendedPending_; }
 

@@ -19,6 +19,10 @@ class KeySource {
   virtual bool KeyWaiting() = 0;
   // Waits for the next key and takes it.
   virtual KeyPress ReadKey() = 0;
+  // Before a question that only a fresh key may answer: drops the keys
+  // typed ahead on a terminal. Keys from a pipe or a file are answers
+  // written in advance and stay.
+  virtual void DiscardWaiting() {}
 };
 
 }  // namespace vorlix

@@ -362,4 +362,11 @@ void KeyDecoder::DecodeWithoutLibrary(std::string_view bytes) {
   }
 }
 
+void KeyDecoder::Discard() {
+  // A held sequence is decoded first, so that nothing of it is left to
+  // join the next bytes.
+  Force();
+  keys_.clear();
+}
+
 }  // namespace vorlix

@@ -52,6 +52,10 @@ class KeyDecoder {
   bool HasKey() const { return !keys_.empty(); }
   // The next complete key; only when HasKey().
   KeyPress Take();
+  // The next complete key, left in place; only when HasKey().
+  KeyPress Peek() const { return keys_.front(); }
+  // Drops every key decoded and every byte held.
+  void Discard();
   // True while bytes are held that may still grow into a longer sequence.
   bool Holding() const { return holding_ || filter_.Holding(); }
   // Decodes what is held as it stands: a lone Esc becomes Esc.

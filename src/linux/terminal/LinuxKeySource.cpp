@@ -2,6 +2,7 @@
 #include "linux/terminal/LinuxKeySource.h"
 
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,16 +19,51 @@ constexpr KeyPress kEsc{Key::Esc, 0};
 LinuxKeySource::LinuxKeySource(int inputFd, FrontEnd& frontEnd, const std::optional<std::string>& term,
                                std::string_view typeAhead)
     : fd_(inputFd),
+      terminal_(::isatty(inputFd) == 1),
       frontEnd_(frontEnd),
-      decoder_(term, ::isatty(inputFd) == 1 ? KeyDecoder::Input::Terminal : KeyDecoder::Input::Pipe) {
+      decoder_(term, terminal_ ? KeyDecoder::Input::Terminal : KeyDecoder::Input::Pipe) {
   Feed(typeAhead);
 }
 
+void LinuxKeySource::SetJobControl(TerminalModes& modes, std::function<void()> resumed) {
+  modes_ = &modes;
+  resumed_ = std::move(resumed);
+}
+
 bool LinuxKeySource::KeyWaiting() {
+  CheckContinued();
+  SuspendOnCtrlZ();
   if (decoder_.HasKey() || ended_ || frontEnd_.OutputError() != 0) return true;
   ReadInput(0);
   if (!decoder_.HasKey()) ForceIfDue();
+  SuspendOnCtrlZ();
+  CheckContinued();
   return decoder_.HasKey() || ended_;
+}
+
+void LinuxKeySource::DiscardWaiting() {
+  if (!terminal_) return;
+  ::tcflush(fd_, TCIFLUSH);
+  decoder_.Discard();
+}
+
+void LinuxKeySource::SuspendOnCtrlZ() {
+  // From a pipe, the byte 26 is a key like any other.
+  if (!terminal_ || modes_ == nullptr) return;
+  while (decoder_.HasKey()) {
+    const KeyPress key = decoder_.Peek();
+    if (key.ch != Key::CtrlZ || key.scan != 0) return;
+    // Whatever is pending is shown first: the terminal is handed back with
+    // the picture the user saw and the cursor where it stands.
+    frontEnd_.AwaitingKey();
+    if (!modes_->Suspend()) return;
+    decoder_.Take();
+    CheckContinued();
+  }
+}
+
+void LinuxKeySource::CheckContinued() {
+  if (modes_ != nullptr && modes_->TakeContinued() && resumed_) resumed_();
 }
 
 KeyPress LinuxKeySource::ReadKey() {
@@ -37,6 +73,8 @@ KeyPress LinuxKeySource::ReadKey() {
   // more.
   frontEnd_.AwaitingKey();
   for (;;) {
+    CheckContinued();
+    SuspendOnCtrlZ();
     if (frontEnd_.OutputError() != 0) return kEsc;
     if (decoder_.HasKey()) return decoder_.Take();
     if (ended_) return kEsc;
@@ -58,14 +96,18 @@ KeyPress LinuxKeySource::ReadKey() {
 }
 
 bool LinuxKeySource::ReadInput(int timeoutMs) {
-  pollfd p{fd_, POLLIN, 0};
-  const int ready = ::poll(&p, 1, timeoutMs);
+  // The continue pipe wakes the wait, so that a continue that comes just
+  // before the poll is not missed.
+  pollfd p[2] = {{fd_, POLLIN, 0}, {modes_ != nullptr ? modes_->ContinueFd() : -1, POLLIN, 0}};
+  const int ready = ::poll(p, 2, timeoutMs);
   if (ready < 0) {
     // A signal: the caller looks again (and computes its wait anew).
     if (errno != EINTR && errno != EAGAIN) EndOfInput();
     return false;
   }
   if (ready == 0) return true;
+  // Only the continue: the caller redraws and waits again.
+  if (p[0].revents == 0) return false;
   char buffer[4096];
   const ssize_t n = ::read(fd_, buffer, sizeof buffer);
   if (n > 0) {

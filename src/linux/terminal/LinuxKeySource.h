@@ -2,15 +2,22 @@
 // pipe or a file). The bytes go through a KeyDecoder; the screen is flushed
 // before every wait. At the end of the input every further key is Esc, so a
 // script that runs out of answers abandons the run.
+//
+// Job control, once SetJobControl gave it the terminal's modes: Ctrl-Z (key
+// 26) typed on the terminal stops the program instead of being a key, and
+// after every continue, the wait calls the resume action (which redraws the
+// screen) and goes on waiting for the same key.
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "common/platform/FrontEnd.h"
 #include "common/platform/KeySource.h"
 #include "linux/terminal/KeyDecoder.h"
+#include "linux/terminal/TerminalModes.h"
 
 namespace vorlix {
 
@@ -25,6 +32,13 @@ class LinuxKeySource : public KeySource {
 
   bool KeyWaiting() override;
   KeyPress ReadKey() override;
+  // On a terminal: drops the keys waiting in the decoder and in the
+  // terminal's input queue.
+  void DiscardWaiting() override;
+
+  // The modes whose Suspend() a Ctrl-Z calls and whose ContinueFd() the
+  // wait watches; `resumed` runs in the wait after every continue.
+  void SetJobControl(TerminalModes& modes, std::function<void()> resumed);
 
   bool AtEnd() const { return ended_; }
   const KeyDecoder& Decoder() const { return decoder_; }
@@ -40,8 +54,16 @@ class LinuxKeySource : public KeySource {
   // Forces a held sequence once the wait time has passed since it came.
   void ForceIfDue();
   int RemainingWait() const;
+  // Takes the Ctrl-Z keys at the front of the decoded keys and stops the
+  // program at each; a Ctrl-Z that cannot stop it stays a key.
+  void SuspendOnCtrlZ();
+  // Runs the resume action when a continue came.
+  void CheckContinued();
 
   int fd_;
+  bool terminal_;
+  TerminalModes* modes_ = nullptr;
+  std::function<void()> resumed_;
   FrontEnd& frontEnd_;
   KeyDecoder decoder_;
   bool ended_ = false;

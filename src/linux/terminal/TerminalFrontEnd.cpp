@@ -2,6 +2,7 @@
 // and the return of the terminal at the end.
 #include "linux/terminal/TerminalFrontEnd.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -115,32 +116,57 @@ void TerminalFrontEnd::ReadSize() {
   termCols_ = ws.ws_col;
 }
 
-void TerminalFrontEnd::AskCursor(int& row, int& col) {
-  // The answer comes on the keyboard's side: ask only when that is the same
-  // terminal and in raw mode, or the answer would be echoed and left for the
-  // shell.
-  if (!modes_.Active() || !SameTerminal(inFd_, outFd_)) return;
+bool TerminalFrontEnd::ReadCursorAnswer(int answerFd, int& row, int& col, std::string& other) {
   WriteOut(terminal::AskCursorPosition);
   const auto deadline = SteadyClock::now() + AnswerWait;
-  std::string bytes;
+  bool found = false;
   for (;;) {
-    if (TakeCursorAnswer(bytes, row, col)) {
-      answered_ = true;
+    if (TakeCursorAnswer(other, row, col)) {
+      found = true;
       break;
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
     if (left.count() <= 0) break;
-    pollfd p{inFd_, POLLIN, 0};
+    pollfd p{answerFd, POLLIN, 0};
     const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) break;
     char buffer[256];
-    const ssize_t n = ::read(inFd_, buffer, sizeof buffer);
+    const ssize_t n = ::read(answerFd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
+    other.append(buffer, static_cast<std::size_t>(n));
   }
-  typeAhead_ += bytes;
+  return found;
+}
+
+void TerminalFrontEnd::AskCursor(int& row, int& col) {
+  // The answer comes on the terminal's input side, which must be in raw
+  // mode, or the answer would be echoed and left for the shell.
+  if (modes_.Active() && SameTerminal(inFd_, outFd_)) {
+    // Bytes other than the answer are keys typed meanwhile, for the keyboard.
+    answered_ = ReadCursorAnswer(inFd_, row, col, typeAhead_);
+    return;
+  }
+  if (modes_.Active()) return;
+  // The keys come from elsewhere (a pipe): the controlling terminal, when it
+  // is the one the output goes to (its session is ours), is opened for the
+  // question alone, in raw mode for as long as it takes.
+  if (::tcgetsid(outFd_) != ::getsid(0)) return;
+  const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (tty < 0) return;
+  termios saved{};
+  if (::tcgetattr(tty, &saved) == 0) {
+    const termios raw = TerminalModes::RawModes(saved);
+    if (::tcsetattr(tty, TCSANOW, &raw) == 0) {
+      // What else is read was typed at the terminal, not sent to the
+      // program's input: no key of this run.
+      std::string other;
+      answered_ = ReadCursorAnswer(tty, row, col, other);
+      ::tcsetattr(tty, TCSANOW, &saved);
+    }
+  }
+  ::close(tty);
 }
 
 void TerminalFrontEnd::Start() {
@@ -212,11 +238,39 @@ void TerminalFrontEnd::Flush() {
   out_.clear();
   renderer_->Render(out_);
   // Prepared before the write, so that a signal in the middle of it still
-  // leaves the cursor where this drawing puts it.
+  // leaves the cursor where this drawing puts it (or, for a signal, below
+  // everything it drew).
   std::string restore = renderer_->RestoreSequence();
   restore += terminal::KeypadReset;
   modes_.SetRestoreSequence(restore);
+  std::string leave = renderer_->LeaveSequence();
+  leave += terminal::KeypadReset;
+  modes_.SetLeaveSequence(leave);
   WriteOut(out_);
+}
+
+void TerminalFrontEnd::Resumed() {
+  if (!renderer_ || restored_) return;
+  resizeSeen = 0;
+  ReadSize();
+  renderer_->SetTerminalSize(termRows_, termCols_);
+  if (screen_) screen_->SetDisplaySize(termRows_, termCols_);
+  // What the shell wrote while the program was stopped stands below the
+  // cursor's row, where the program has drawn nothing yet in a command-line
+  // run (a form covers those rows, and is drawn again over them anyway).
+  std::string erase;
+  const int cursorRow = screen_ ? renderer_->TerminalRow(screen_->CursorRow()) : termRows_;
+  if (cursorRow >= 0 && cursorRow < termRows_) {
+    erase += terminal::ResetAttributes;
+    erase += terminal::Csi;
+    erase += std::to_string(cursorRow + 1);
+    erase += ";1";
+    erase += terminal::CursorTo;
+    erase += terminal::EraseBelow;
+  }
+  WriteOut(erase);
+  renderer_->Redraw();
+  Flush();
 }
 
 void TerminalFrontEnd::Changed() {

@@ -68,6 +68,13 @@ class TerminalFrontEnd : public FrontEnd {
   void Attach(TextScreen& screen);
   // The renderer (after Attach), e.g. to choose another row offset.
   TerminalRenderer* Renderer() { return renderer_.get(); }
+  // The terminal's modes, with the job control that the keyboard drives.
+  TerminalModes& Modes() { return modes_; }
+
+  // After the program was stopped and continued (raw mode is back): the
+  // shell's text below the cursor's row goes, and the whole frame is drawn
+  // again from the model at the terminal's size now.
+  void Resumed();
 
   // FrontEnd
   void Flush() override;
@@ -122,6 +129,9 @@ class TerminalFrontEnd : public FrontEnd {
   void WriteOut(std::string_view bytes);
   void ReadSize();
   void AskCursor(int& row, int& col);
+  // Writes the cursor position question and reads the answer from
+  // `answerFd` within AnswerWait; the other bytes read go to `other`.
+  bool ReadCursorAnswer(int answerFd, int& row, int& col, std::string& other);
   void InstallResizeHandler();
   void RemoveResizeHandler();
 

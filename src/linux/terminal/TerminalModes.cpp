@@ -2,6 +2,7 @@
 // signals included.
 #include "linux/terminal/TerminalModes.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,8 +56,11 @@ bool TerminalModes::Enter() {
   if (active_) return true;
   if (activeModes.load() != nullptr) return false;
   if (::tcgetattr(terminalFd_, &saved_) != 0) return false;
-  const termios raw = RawModes(saved_);
-  if (::tcsetattr(terminalFd_, TCSANOW, &raw) != 0) return false;
+  raw_ = RawModes(saved_);
+  if (::tcsetattr(terminalFd_, TCSANOW, &raw_) != 0) return false;
+  // Keys typed before the program started answer none of its questions.
+  ::tcflush(terminalFd_, TCIFLUSH);
+  if (::pipe2(continuePipe_, O_NONBLOCK | O_CLOEXEC) != 0) continuePipe_[0] = continuePipe_[1] = -1;
   active_ = true;
   activeModes.store(this);
 
@@ -64,6 +68,7 @@ bool TerminalModes::Enter() {
   action.sa_handler = &TerminalModes::OnSignal;
   sigemptyset(&action.sa_mask);
   for (int sig : Signals) sigaddset(&action.sa_mask, sig);  // one restore at a time
+  sigaddset(&action.sa_mask, SIGTSTP);                      // and no stop in the middle of it
   action.sa_flags = 0;
   for (std::size_t i = 0; i < 4; ++i) {
     installed_[i] = false;
@@ -72,7 +77,48 @@ bool TerminalModes::Enter() {
     if (previous_[i].sa_handler == SIG_IGN) continue;
     installed_[i] = ::sigaction(Signals[i], &action, nullptr) == 0;
   }
+  InstallStopHandler();
   return true;
+}
+
+void TerminalModes::InstallStopHandler() {
+  stopInstalled_ = false;
+  if (continuePipe_[0] < 0) return;
+  if (::sigaction(SIGTSTP, nullptr, &previousStop_) != 0) return;
+  // Started without job control (SIGTSTP ignored): nothing would continue
+  // a stopped program, so it never stops.
+  if (previousStop_.sa_handler == SIG_IGN) return;
+  struct sigaction action{};
+  action.sa_handler = &TerminalModes::OnStop;
+  sigemptyset(&action.sa_mask);
+  for (int sig : Signals) sigaddset(&action.sa_mask, sig);
+  action.sa_flags = 0;
+  stopInstalled_ = ::sigaction(SIGTSTP, &action, nullptr) == 0;
+}
+
+void TerminalModes::SetLeaveSequence(std::string_view bytes) {
+  const int next = 1 - currentLeave_;
+  Sequence& s = leaves_[static_cast<std::size_t>(next)];
+  s.size = std::min(bytes.size(), Capacity);
+  std::memcpy(s.bytes.data(), bytes.data(), s.size);
+  currentLeave_ = next;
+  leaveSet_ = 1;
+}
+
+bool TerminalModes::Suspend() {
+  if (!active_ || !stopInstalled_) return false;
+  // The whole process group, as the terminal itself sends Ctrl-Z's signal:
+  // a pipeline stops as one job. Our own handler runs before kill returns.
+  ::kill(0, SIGTSTP);
+  return true;
+}
+
+bool TerminalModes::TakeContinued() {
+  if (continuePipe_[0] < 0) return false;
+  bool any = false;
+  char buffer[64];
+  while (::read(continuePipe_[0], buffer, sizeof buffer) > 0) any = true;
+  return any;
 }
 
 void TerminalModes::SetRestoreSequence(std::string_view bytes) {
@@ -89,6 +135,20 @@ void TerminalModes::WriteRestore() const {
   ::tcsetattr(terminalFd_, TCSANOW, &saved_);
 }
 
+void TerminalModes::WriteLeave() const {
+  if (leaveSet_ == 0) {
+    WriteRestore();
+    // The shell's word about the signal, and its prompt, go on a line of
+    // their own rather than into the middle of the program's last line.
+    if (sequences_[static_cast<std::size_t>(current_)].size > 0)
+      WriteRestoreBytes(outputFd_, terminal::LineEnd.data(), terminal::LineEnd.size());
+    return;
+  }
+  const Sequence& s = leaves_[static_cast<std::size_t>(currentLeave_)];
+  WriteRestoreBytes(outputFd_, s.bytes.data(), s.size);
+  ::tcsetattr(terminalFd_, TCSANOW, &saved_);
+}
+
 void TerminalModes::Restore() {
   if (!active_) return;
   // No signal may restore half-way through this.
@@ -96,25 +156,26 @@ void TerminalModes::Restore() {
   sigset_t old;
   sigemptyset(&block);
   for (int sig : Signals) sigaddset(&block, sig);
+  sigaddset(&block, SIGTSTP);
   ::sigprocmask(SIG_BLOCK, &block, &old);
   WriteRestore();
   for (std::size_t i = 0; i < 4; ++i)
     if (installed_[i]) ::sigaction(Signals[i], &previous_[i], nullptr);
+  if (stopInstalled_) ::sigaction(SIGTSTP, &previousStop_, nullptr);
+  stopInstalled_ = false;
   activeModes.store(nullptr);
   active_ = false;
+  for (int& fd : continuePipe_) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
   // A signal that came meanwhile now takes its ordinary course.
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 void TerminalModes::OnSignal(int sig) {
   const int savedErrno = errno;
-  if (TerminalModes* modes = activeModes.exchange(nullptr)) {
-    modes->WriteRestore();
-    // The shell's word about the signal, and its prompt, go on a line of
-    // their own rather than into the middle of the program's last line.
-    if (modes->sequences_[static_cast<std::size_t>(modes->current_)].size > 0)
-      WriteRestoreBytes(modes->outputFd_, terminal::LineEnd.data(), terminal::LineEnd.size());
-  }
+  if (TerminalModes* modes = activeModes.exchange(nullptr)) modes->WriteLeave();
   // End by the same signal, with its default action.
   struct sigaction dfl{};
   dfl.sa_handler = SIG_DFL;
@@ -125,6 +186,38 @@ void TerminalModes::OnSignal(int sig) {
   sigaddset(&unblock, sig);
   ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
   ::raise(sig);
+  errno = savedErrno;
+}
+
+void TerminalModes::OnStop(int) {
+  const int savedErrno = errno;
+  TerminalModes* modes = activeModes.load();
+  if (modes) modes->WriteLeave();
+  // Stop by the default action of the same signal ...
+  struct sigaction dfl{};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  ::sigaction(SIGTSTP, &dfl, nullptr);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  ::raise(SIGTSTP);
+  // ... and here the program has been continued. A continue in the
+  // background stops again at the tcsetattr (SIGTTOU) until it is brought
+  // to the foreground.
+  ::sigprocmask(SIG_BLOCK, &stop, nullptr);
+  struct sigaction action{};
+  action.sa_handler = &TerminalModes::OnStop;
+  sigemptyset(&action.sa_mask);
+  for (int sig : Signals) sigaddset(&action.sa_mask, sig);
+  action.sa_flags = 0;
+  ::sigaction(SIGTSTP, &action, nullptr);
+  if (modes && activeModes.load() == modes) {
+    ::tcsetattr(modes->terminalFd_, TCSANOW, &modes->raw_);
+    const char byte = 'c';
+    [[maybe_unused]] const ssize_t n = ::write(modes->continuePipe_[1], &byte, 1);
+  }
   errno = savedErrno;
 }
 

@@ -9,6 +9,13 @@
 // same happens when the process gets SIGINT, SIGTERM, SIGHUP or SIGQUIT: an
 // async-signal-safe handler restores the terminal and then lets the signal
 // take its default action, so the process still ends by that signal.
+//
+// Job control: on SIGTSTP (from outside, or raised by Suspend() when the
+// user types Ctrl-Z) the handler writes the prepared leave sequence, puts
+// the saved modes back and stops the process; when it is continued, the
+// handler takes raw mode again and writes a byte to a pipe (ContinueFd) that
+// the key wait polls, so that the redraw happens there and not in the
+// handler.
 #pragma once
 
 #include <signal.h>
@@ -29,9 +36,10 @@ class TerminalModes {
   TerminalModes(const TerminalModes&) = delete;
   TerminalModes& operator=(const TerminalModes&) = delete;
 
-  // Saves the modes, enters raw mode and installs the signal handlers.
-  // False (and nothing changed) when the fd is not a terminal. Only one
-  // TerminalModes can be entered at a time.
+  // Saves the modes, enters raw mode, discards the keys typed before (they
+  // were meant for no question of this run) and installs the signal
+  // handlers. False (and nothing changed) when the fd is not a terminal.
+  // Only one TerminalModes can be entered at a time.
   bool Enter();
   bool Active() const { return active_; }
 
@@ -40,6 +48,21 @@ class TerminalModes {
   // write without allocating; a longer text is cut to Capacity bytes.
   static constexpr std::size_t Capacity = 256;
   void SetRestoreSequence(std::string_view bytes);
+  // The bytes written instead of the restore sequence when a signal ends or
+  // stops the program: they put the cursor on a fresh line below what was
+  // drawn, for the shell's words and prompt. Until one is set, the restore
+  // sequence and a line end (when the restore sequence is not empty).
+  void SetLeaveSequence(std::string_view bytes);
+
+  // Stops the process group as Ctrl-Z in a terminal's own modes would; the
+  // call returns once the program is continued. False (nothing done) when
+  // not entered or when SIGTSTP is ignored (no job control).
+  bool Suspend();
+  // The read end of the pipe that gets a byte at every continue; -1 when
+  // not entered.
+  int ContinueFd() const { return continuePipe_[0]; }
+  // Empties that pipe; true when a continue came since the last call.
+  bool TakeContinued();
 
   // Writes the restore sequence, restores the saved modes and the previous
   // signal handlers. Does nothing when not entered; safe to call twice.
@@ -56,7 +79,12 @@ class TerminalModes {
   };
 
   static void OnSignal(int sig);
+  static void OnStop(int sig);
   void WriteRestore() const;
+  // The leave sequence (or the restore sequence and a line end) and the
+  // saved modes.
+  void WriteLeave() const;
+  void InstallStopHandler();
 
   int terminalFd_;
   int outputFd_;
@@ -66,6 +94,13 @@ class TerminalModes {
   // other is being filled.
   std::array<Sequence, 2> sequences_{};
   volatile std::sig_atomic_t current_ = 0;
+  std::array<Sequence, 2> leaves_{};
+  volatile std::sig_atomic_t currentLeave_ = 0;
+  volatile std::sig_atomic_t leaveSet_ = 0;
+  termios raw_{};
+  int continuePipe_[2] = {-1, -1};
+  struct sigaction previousStop_{};
+  bool stopInstalled_ = false;
   static constexpr int Signals[4] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
   std::array<struct sigaction, 4> previous_{};
   std::array<bool, 4> installed_{};

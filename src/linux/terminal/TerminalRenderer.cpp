@@ -523,9 +523,10 @@ void TerminalRenderer::Render(std::string& out) {
 }
 
 std::string TerminalRenderer::RestoreSequence() const {
-  // CAN first: it ends an escape sequence that a signal may have cut short.
-  std::string s(terminal::Cancel);
-  s += terminal::ResetAttributes;
+  // It begins with ESC, which also ends any escape sequence that a signal
+  // cut short: a terminal's parser starts a new sequence at ESC whatever
+  // state it is in, so no CAN is needed before it.
+  std::string s(terminal::ResetAttributes);
   s += terminal::ResetScrollRegion;
   const Place cursor = CursorTarget();
   s += terminal::Csi;
@@ -536,6 +537,43 @@ std::string TerminalRenderer::RestoreSequence() const {
   s += terminal::CursorDefault;
   s += terminal::CursorShown;
   s += terminal::AutowrapOn;
+  return s;
+}
+
+int TerminalRenderer::LowestDrawnRow() const {
+  const int vis = VisibleCols();
+  for (int r = modelRows_; r >= 1; --r) {
+    if (!RowVisible(r)) continue;
+    const Cell* cells = screen_.RowCells(r);
+    for (int c = 1; c <= vis; ++c) {
+      if (written_[Index(r, c)] == 0) continue;
+      const Cell cell = cells[c - 1];
+      // A blank on black (or the terminal's own background) looks like
+      // nothing drawn.
+      const Style style = StyleOf(cell.attr, monochrome_);
+      const bool blank = (cell.ch == ' ' || cell.ch == 0) && style.bg <= 0 && !style.reverse && !style.underline;
+      if (!blank) return TerminalRow(r);
+    }
+  }
+  return 0;
+}
+
+std::string TerminalRenderer::LeaveSequence() const {
+  std::string s = RestoreSequence();
+  const int drawn = LowestDrawnRow();
+  const Place cursor = CursorTarget();
+  s += terminal::Csi;
+  if (cursor.row > drawn) {
+    // Already below everything drawn: the start of the cursor's line.
+    AppendInt(s, cursor.row);
+    s += ";1";
+    s += terminal::CursorTo;
+  } else {
+    AppendInt(s, drawn);
+    s += ";1";
+    s += terminal::CursorTo;
+    s += terminal::LineEnd;
+  }
   return s;
 }
 

@@ -92,6 +92,14 @@ class TerminalRenderer : public ScreenObserver {
   // full-screen scroll region, default cursor style, cursor visible, autowrap
   // on, with the cursor where the last render left it.
   std::string RestoreSequence() const;
+  // The restore sequence for a way out that the program does not choose (a
+  // signal ends or stops it): the cursor goes on to a fresh line below the
+  // lowest row that shows something the program drew, so that the shell's
+  // words and prompt never land inside a form or on a question.
+  std::string LeaveSequence() const;
+  // The lowest terminal row with a visible cell that the program wrote and
+  // that does not look blank; 0 when there is none.
+  int LowestDrawnRow() const;
 
   // Whether the program wrote the cell (model position).
   bool Written(int row, int col) const;

@@ -10,8 +10,6 @@ namespace vorlix::terminal {
 inline constexpr std::string_view Csi = "\x1b[";  // the prefix of a control sequence
 inline constexpr std::string_view Bell = "\a";
 inline constexpr std::string_view LineEnd = "\r\n";
-// CAN: ends an escape sequence that a signal may have cut short.
-inline constexpr std::string_view Cancel = "\x18";
 
 // Final characters of the sequences made with numbers.
 inline constexpr char CursorTo = 'H';        // CSI row ; column H
@@ -27,6 +25,7 @@ inline constexpr std::string_view Index = "\x1b" "D";
 inline constexpr std::string_view ResetScrollRegion = "\x1b[r";
 inline constexpr std::string_view ResetAttributes = "\x1b[0m";
 inline constexpr std::string_view EraseToLineEnd = "\x1b[K";  // the cursor stays
+inline constexpr std::string_view EraseBelow = "\x1b[J";      // to the screen's end
 inline constexpr std::string_view AutowrapOff = "\x1b[?7l";
 inline constexpr std::string_view AutowrapOn = "\x1b[?7h";
 inline constexpr std::string_view CursorHidden = "\x1b[?25l";
