@@ -11,11 +11,11 @@ namespace vorlix {
 namespace {
 
 void ReportIfRefused(std::uint16_t code, const FoundFile& file, ErrorReporter& errors, std::string_view directory) {
-  errors.ErrorCode = code;
   // The name is bytes of the file system (UTF-8 as a rule); the report shows
   // code page 437, each character as its glyph. ReportError cuts the text to
   // 255 characters.
   if (code != 0) errors.ReportError(code, "Error erasing ", Utf8ToCp437(std::string(directory) + file.name));
+  errors.ClearErrorCode();
 }
 
 }  // namespace

@@ -124,7 +124,6 @@ void FieldVisit::Finish(int& field) {
   if (form_.SGNextField > count) {
     screen_.Errors().ReportError(error_code::BeyondRange, "SGNextField = " + IntToText(form_.SGNextField, 0) +
                                                               "\r\nValid Range = 1.." + IntToText(count, 0) + " [ReadGets]");
-    return;
   }
   if (form_.SGNextField > 0 && !endsForm) field_ = form_.SGNextField;
   form_.SGNextField = 0;
