@@ -151,7 +151,9 @@ void FormEditor::CallUserProc(const GetState::UserProc& routine) {
 }
 
 bool FormEditor::EditGet(const GetEntry& e, int& field) {
-  FieldVisit visit(*this, e, field);
+  FieldVisit visit(*this,
+                   VisitContext{screen_, gets_, form_, keyboard_, clock_, country_, dates_, text_, chars_, skipDownward_},
+                   e, field);
   ScopedValue<FieldVisit*> active(active_, &visit);
   return visit.Run(field);
 }
