@@ -15,9 +15,8 @@
 #include "common/ProgramEnd.h"
 #include "common/errors/ErrorCodes.h"
 #include "common/errors/ErrorReporter.h"
-#include "common/platform/Console.h"
-#include "common/platform/TextScreen.h"
 #include "memory/MemoryPlatform.h"
+#include "dates/DateFloor.h"
 #include "dates/DateLibrary.h"
 
 namespace {
@@ -91,12 +90,10 @@ std::string Text(const Civil& c, bool century) {
   return Two(c.m) + "/" + Two(c.d) + "/" + (century ? year : year.substr(2));
 }
 
-struct Rig {
-  FixedClock clock{LocalDateTime{1994, 12, 31, 12, 0, 0, 0}};
-  TextScreen screen;
-  Console console{screen};
-  ErrorReporter errors{console};
-  DateLibrary dates{clock, errors};
+// The date library and the parts below it on the in-memory platform, the
+// clock at 31 December 1994.
+struct Rig : MemoryPlatform, DateFloor {
+  Rig() : DateFloor(Services()) {}
 };
 
 // Runs a routine that may end the program; true when it returned.

@@ -10,18 +10,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/ExitChain.h"
 #include "common/ProgramEnd.h"
-#include "common/country/CountrySettings.h"
 #include "common/errors/ErrorCodes.h"
-#include "common/errors/ErrorReporter.h"
-#include "common/platform/Console.h"
-#include "common/platform/HeapBudget.h"
-#include "common/platform/TextScreen.h"
 #include "memory/MemoryPlatform.h"
 #include "common/text/TextHelpers.h"
-#include "dates/DateLibrary.h"
-#include "screen/ScreenLibrary.h"
+#include "screen/ScreenFloor.h"
 #include "screen/gets/GetDefinitions.h"
 #include "screen/gets/GetState.h"
 #include "screen/pictures/TextRoutines.h"
@@ -37,21 +30,9 @@ void Fail(const char* what, const std::string& shown) {
   std::abort();
 }
 
-struct Rig {
-  TextScreen screen;
-  Console console{screen};
-  ErrorReporter errors{console};
-  HeapBudget heap;
-  RecordingSpeaker speaker;
-  FixedClock clock;
-  ScreenLibrary lib{console, heap, speaker, clock, errors};
-  MemoryEnvironment env;
-  TextSettings text;
-  DateLibrary dates{clock, errors};
-  CountrySettings country{env, dates.DateFormat, text};
-  GetState form;
-  GetDefinitions gets{lib, form, country, dates, text};
-  ExitChain chain;
+// The GET table and the parts below it on the in-memory platform.
+struct Rig : MemoryPlatform, ScreenFloor {
+  Rig() : ScreenFloor(Services()) {}
 };
 
 // A number as the field shows it: right-aligned, asterisks when too wide,
@@ -128,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   v.date = v.time = v.text = v.readonly = value;
 
   try {
-    rig.gets.ScreenInit(rig.chain);
+    rig.gets.ScreenInit(rig.exitChain);
     rig.gets.SayGet(column, row, prompt, v.For(type), type, width, decimals);
     if (!picture.empty()) rig.gets.PICTURE(picture);
   } catch (const ProgramEnd& end) {

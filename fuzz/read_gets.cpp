@@ -23,9 +23,9 @@
 #include "common/country/DateFormats.h"
 #include "common/errors/ErrorCodes.h"
 #include "common/keyboard/KeyCodes.h"
-#include "common/keyboard/Keyboard.h"
 #include "memory/MemoryPlatform.h"
 #include "forms/FormEditor.h"
+#include "forms/FormFloor.h"
 #include "screen/gets/GetEntry.h"
 #include "screen/gets/GetState.h"
 #include "support/GetsRig.h"
@@ -39,22 +39,12 @@ using namespace vorlix;
   std::abort();
 }
 
-// Esc for ever once the script is done; a form that reads a great many of
-// them does not end.
-class EndlessEsc : public QueuedKeys {
- public:
-  KeyPress ReadKey() override {
-    if (keys.empty() && ++pastEnd > 100000) Fail("ReadGets goes on reading after its keys ran out");
-    return QueuedKeys::ReadKey();
-  }
-  int pastEnd = 0;
-};
-
-// The GET table's rig with a key source that ends in Esc for ever and a
-// form editor over them. The heap has a budget, so that the GET table's
-// blocks are counted.
+// The GET table's rig with the form editor added and keys that end in Esc
+// for a long while (a form that reads a great many of them does not end).
+// The heap has a budget, so that the GET table's blocks are counted.
 struct Rig : testsupport::GetsRig {
   Rig() {
+    keys.patience = 100000;
     heap.SetBudget(1u << 20);
     // Each wait for a key lets a second pass, so that a time-out comes.
     clock.onWait = [this] {
@@ -63,9 +53,8 @@ struct Rig : testsupport::GetsRig {
     };
   }
   int seconds = 12 * 3600;
-  EndlessEsc keys;
-  Keyboard keyboard{keys};
-  FormEditor editor{lib, gets, form, keyboard, clock, country, dates, text};
+  FormFloor forms{library};
+  FormEditor& editor = forms.editor;
 };
 
 // One GET's variable, what it was before the form, and the GET's width.

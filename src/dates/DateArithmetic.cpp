@@ -23,14 +23,12 @@ std::string JoinDate(const std::string& month, const std::string& day, const std
 }  // namespace
 
 std::string DateLibrary::DatePlus(std::string_view date, std::int16_t days) {
-  errors_.ErrorCode = error_code::None;
+  errors_.ClearErrorCode();
   std::string text = DateCopy(date);
   DateZeroFill(text);
   if (days == 0) return text;
   if (!DateValid(text)) {
-    errors_.ErrorText = "[DatePlus(" + text + "," + IntToText(days, 0) + ")]";
-    errors_.ErrorCode = error_code::InvalidParameter;
-    errors_.ShowErrorAndHalt();
+    errors_.ReportError(error_code::InvalidParameter, "[DatePlus(" + text + "," + IntToText(days, 0) + ")]");
   }
   DateNormalize(text);
   const bool four = text.size() == 10;
@@ -54,13 +52,9 @@ std::string DateLibrary::DatePlus(std::string_view date, std::int16_t days) {
 std::int32_t DateLibrary::DateDiff(std::string_view a, std::string_view b) {
   std::string first = DateCopy(a);
   std::string second = DateCopy(b);
-  if (DateValid(first) && DateValid(second)) {
-    errors_.ErrorCode = error_code::None;
-  } else {
-    errors_.ErrorText = "[DateDiff(" + first + "," + second + ")]";
-    errors_.ErrorCode = error_code::InvalidParameter;
-    errors_.ShowErrorAndHalt();
-  }
+  if (!DateValid(first) || !DateValid(second))
+    errors_.ReportError(error_code::InvalidParameter, "[DateDiff(" + first + "," + second + ")]");
+  errors_.ClearErrorCode();
   DateNormalize(first);
   DateNormalize(second);
   return DateToDayNumber(DateSplit(first)) - DateToDayNumber(DateSplit(second));
@@ -77,15 +71,12 @@ std::string DateLibrary::DateFrom(std::int16_t year, std::int8_t month, std::int
   std::string result = JoinDate(monthText, dayText, yearText);
   DateToDisplay(result);
   const bool good = month >= 1 && month <= 12 && day >= 1 && day <= 31 && (month != 2 || day <= 28 || IsLeapYear(year));
-  if (good) {
-    errors_.ErrorCode = error_code::None;
-  } else {
+  if (!good) {
     std::string text = "[DateFrom(" + yearText + "," + monthText + "," + dayText + ")]";
     DateZeroFill(text);
-    errors_.ErrorText = text;
-    errors_.ErrorCode = error_code::InvalidParameter;
-    errors_.ShowErrorAndHalt();
+    errors_.ReportError(error_code::InvalidParameter, text);
   }
+  errors_.ClearErrorCode();
   return result;
 }
 

@@ -42,8 +42,8 @@ class DateLibrary {
   std::string DateToday();
   void SyncTimerTicks();  // nothing to do on Linux (no firmware tick count)
 
-  // Date arithmetic. A bad argument sets ErrorCode 220 and the
-  // routine's ErrorText and ends the program through ShowErrorAndHalt.
+  // Date arithmetic. Good arguments set ErrorCode to 0; a bad one is
+  // reported as error 220 with the routine's own text, which ends the program.
   std::string DatePlus(std::string_view date, std::int16_t days);
   std::int32_t DateDiff(std::string_view a, std::string_view b);
   std::string DateFrom(std::int16_t year, std::int8_t month, std::int8_t day);

@@ -11,11 +11,11 @@ namespace vorlix {
 namespace {
 
 void ReportIfRefused(std::uint16_t code, const FoundFile& file, ErrorReporter& errors, std::string_view directory) {
-  errors.ErrorCode = code;
   // The name is bytes of the file system (UTF-8 as a rule): ErrorText holds
   // it in code page 437, the report shows each character as itself.
   // ReportError cuts the text to 255 characters.
   if (code != 0) errors.ReportError(code, "Error erasing ", std::string(directory) + file.name);
+  errors.ClearErrorCode();
 }
 
 }  // namespace

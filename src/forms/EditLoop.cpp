@@ -54,7 +54,7 @@ bool FieldVisit::WaitForKey() {
   if (form_.SGTimeout == 0 || keyboard_.KeyAvailable()) return true;
   const std::int32_t start = screen_.SecondsToday();
   for (;;) {
-    editor_.clock_.Wait(PollMilliseconds);
+    context_.clock.Wait(PollMilliseconds);
     if (keyboard_.KeyAvailable()) return true;
     std::int32_t elapsed = screen_.SecondsToday() - start;
     // Past midnight the seconds start again from 0.
@@ -77,7 +77,7 @@ FieldVisit::Next FieldVisit::ReadAndAct() {
   form_.SGLastKey = key;
   keyRead_ = true;
   // Keys again decide the direction in which skipped fields are passed.
-  editor_.skipDownward_ = false;
+  context_.skipDownward = false;
   // An exit key ends the form without checks or VALID routine. Code 0 in the
   // set stands for every extended key: the form ends before the scan code is
   // read, which the application may then read itself.

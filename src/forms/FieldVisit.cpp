@@ -7,21 +7,22 @@
 
 namespace vorlix {
 
-FieldVisit::FieldVisit(FormEditor& editor, const GetEntry& e, int field)
+FieldVisit::FieldVisit(FormEditor& editor, const VisitContext& context, const GetEntry& e, int field)
     : editor_(editor),
-      screen_(editor.screen_),
-      gets_(editor.gets_),
-      form_(editor.form_),
-      keyboard_(editor.keyboard_),
+      context_(context),
+      screen_(context.screen),
+      gets_(context.gets),
+      form_(context.form),
+      keyboard_(context.keyboard),
       e_(e),
       text_(e, RulesNow()),
       field_(field),
       startField_(field) {}
 
 FieldRules FieldVisit::RulesNow() const {
-  const CountrySettings& country = editor_.country_;
-  return FieldRules{editor_.chars_,
-                    editor_.text_.DecimalPoint,
+  const CountrySettings& country = context_.country;
+  return FieldRules{context_.chars,
+                    context_.text.DecimalPoint,
                     country.YesNoLetters,
                     country.LogicalLetters,
                     country.LogicalTrueLetters,
@@ -93,8 +94,8 @@ bool FieldVisit::EnterField() {
       // cannot send the cursor up and down for ever.
       text_.PastEnd();
       if (form_.SGNextField == 0) {
-        const bool upward = form_.SGLastKey == form_keys::Up && !editor_.skipDownward_;
-        if (upward && field_ == 1) editor_.skipDownward_ = true;
+        const bool upward = form_.SGLastKey == form_keys::Up && !context_.skipDownward;
+        if (upward && field_ == 1) context_.skipDownward = true;
         int next = upward ? field_ - 1 : field_ + 1;
         if (next > Count()) next = 0;
         form_.SGNextField = static_cast<std::uint8_t>(next);
@@ -124,7 +125,6 @@ void FieldVisit::Finish(int& field) {
   if (form_.SGNextField > count) {
     screen_.Errors().ReportError(error_code::BeyondRange, "SGNextField = " + IntToText(form_.SGNextField, 0) +
                                                               "\r\nValid Range = 1.." + IntToText(count, 0) + " [ReadGets]");
-    return;
   }
   if (form_.SGNextField > 0 && !endsForm) field_ = form_.SGNextField;
   form_.SGNextField = 0;

@@ -11,19 +11,44 @@
 #include <cstdint>
 #include <string>
 
+#include "common/country/CountrySettings.h"
 #include "common/keyboard/Keyboard.h"
+#include "common/platform/Clock.h"
+#include "common/text/TextHelpers.h"
+#include "dates/DateLibrary.h"
 #include "forms/FieldText.h"
 #include "forms/FormEditor.h"
 #include "screen/ScreenLibrary.h"
 #include "screen/gets/GetDefinitions.h"
 #include "screen/gets/GetEntry.h"
 #include "screen/gets/GetState.h"
+#include "screen/pictures/ValueFormat.h"
 
 namespace vorlix {
 
+// What the form editor hands each visit: the services the visit works with,
+// the settings a field's rules come from, and the direction in which skipped
+// fields are passed, which outlives one visit.
+struct VisitContext {
+  ScreenLibrary& screen;
+  GetDefinitions& gets;
+  GetState& form;
+  Keyboard& keyboard;
+  Clock& clock;  // the waits between two looks at the keyboard
+  const CountrySettings& country;
+  const DateLibrary& dates;
+  const TextSettings& text;
+  const TemplateChars& chars;  // those in force for the form being read
+  // Skipped fields are passed downward whatever the last key was: set when
+  // a skip upward left the first field, cleared by the next key read.
+  bool& skipDownward;
+};
+
 class FieldVisit {
  public:
-  FieldVisit(FormEditor& editor, const GetEntry& e, int field);
+  // A visit of field number `field`; `editor` opens the levels and runs the
+  // routines.
+  FieldVisit(FormEditor& editor, const VisitContext& context, const GetEntry& e, int field);
   FieldVisit(const FieldVisit&) = delete;
   FieldVisit& operator=(const FieldVisit&) = delete;
 
@@ -77,6 +102,7 @@ class FieldVisit {
   void RefuseLeaving();
 
   FormEditor& editor_;
+  const VisitContext context_;
   ScreenLibrary& screen_;
   GetDefinitions& gets_;
   GetState& form_;

@@ -67,16 +67,14 @@ class FormEditor {
   // CheckTime turns the blanks of `text` into "0".
   bool CheckDate(std::string& text);
   static bool CheckTime(std::string& text, bool hourFlag);
+  // Every GET of the level drawn again, framed (after a routine asked for it
+  // with SGRedisplay).
+  void RedrawLevel();
 
  private:
-  // One visit of a field (FieldVisit.h) reads the settings and services
-  // below and calls back for the levels and the routines.
-  friend class FieldVisit;
-
-  // Visits one field (EditGet); true when the visit read a key.
+  // Visits one field (EditGet), handing the visit (FieldVisit.h) the
+  // services and settings below; true when the visit read a key.
   bool EditGet(const GetEntry& e, int& field);
-  // Every GET of the level drawn again, framed.
-  void RedrawLevel();
 
   ScreenLibrary& screen_;
   GetDefinitions& gets_;

@@ -98,7 +98,7 @@ bool FieldVisit::RequiredAndValid() {
 bool FieldVisit::InRange() const {
   const char dp = text_.Rules().decimalPoint;
   const std::string& text = text_.Text();
-  const std::uint8_t dateFormat = editor_.dates_.DateFormat;
+  const std::uint8_t dateFormat = context_.dates.DateFormat;
   double low = 0, high = 0, value = 0;
   switch (e_.FieldType) {
     case _DATE: {

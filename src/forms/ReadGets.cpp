@@ -106,12 +106,10 @@ void FormEditor::PushGetLevel() {
   if (gets_.GetLevel >= GetDefinitions::MaxLevels) {
     errors.ReportError(error_code::InvalidParameter,
                        "Attempting to nest GETS beyond " + IntToText(gets_.GetLevel, 0) + " levels [ReadGets]");
-    return;
   }
   if (screen_.Heap().LargestFreeBlock() < GetDefinitions::LevelBlockSize) {
     errors.ReportError(error_code::InsufficientMemory,
                        "Preparing for level " + IntToText(gets_.GetLevel + 1, 0) + " of nested GETS [ReadGets]");
-    return;
   }
   ++gets_.GetLevel;
   // A new level starts with no GETs, whatever was left there before.
@@ -153,7 +151,9 @@ void FormEditor::CallUserProc(const GetState::UserProc& routine) {
 }
 
 bool FormEditor::EditGet(const GetEntry& e, int& field) {
-  FieldVisit visit(*this, e, field);
+  FieldVisit visit(*this,
+                   VisitContext{screen_, gets_, form_, keyboard_, clock_, country_, dates_, text_, chars_, skipDownward_},
+                   e, field);
   ScopedValue<FieldVisit*> active(active_, &visit);
   return visit.Run(field);
 }

@@ -5,17 +5,6 @@
 
 namespace vorlix {
 
-Runtime::Runtime(Platform& p)
-    : platform(p),
-      console(p.screen),
-      errors(console),
-      dates(p.clock, errors),
-      country(p.environment, dates.DateFormat, text),
-      keyboard(p.keys),
-      screen(console, p.heap, p.speaker, p.clock, errors),
-      gets(screen, form, country, dates, text),
-      editor(screen, gets, form, keyboard, p.clock, country, dates, text) {}
-
 void Runtime::Start() {
   country.SetCountryDefaults();  // common services
   printer.Start(exitChain);      // printer output

@@ -10,7 +10,6 @@ void ScreenLibrary::PushColors() {
   // The largest free block must be larger than the entry.
   if (!heap_.Has(sizeof(ColorStackEntry))) {
     errors_.ReportError(error_code::InsufficientMemory, "[PushColors]");
-    return;  // not reached: the report ends the program
   }
   auto entry = std::make_unique<ColorStackEntry>(
       ColorStackEntry{StandardColor, EnhancedColor, SGActiveColor, CurrentAttr(), std::move(ColorStack)});
@@ -21,7 +20,6 @@ void ScreenLibrary::PushColors() {
 void ScreenLibrary::PopColors() {
   if (!ColorStack) {
     errors_.ReportError(error_code::InsufficientMemory, "Empty Colors Stack [PopColors]");
-    return;  // not reached: the report ends the program
   }
   StandardColor = ColorStack->StandardColor;
   EnhancedColor = ColorStack->EnhancedColor;

@@ -51,7 +51,7 @@ TEST_F(DateTest, DatePlusMovesADateByDays) {
       {"12/1A/1994", 1, "12/01/1994"},  // day 0 is 30 November
   };
   for (const auto& c : cases) {
-    errors.ErrorCode = 5;
+    errors.SetError(5, "");
     EXPECT_EQ(dates.DatePlus(c.date, c.days), c.result) << "'" << c.date << "' " << c.days;
     EXPECT_EQ(errors.ErrorCode, 0);
   }
@@ -70,7 +70,7 @@ TEST_F(DateTest, DatePlusByZeroDaysOnlyTurnsBlanksIntoZeros) {
   for (const std::uint8_t format : {0, 1, 3}) {
     dates.DateFormat = format;
     for (const auto& c : cases) {
-      errors.ErrorCode = 5;
+      errors.SetError(5, "");
       EXPECT_EQ(dates.DatePlus(c.date, 0), c.result) << "'" << c.date << "'";
       EXPECT_EQ(errors.ErrorCode, 0);
     }
@@ -130,8 +130,7 @@ TEST_F(DateTest, DatePlusOfAnInvalidDateEndsTheProgramWithError220) {
       {"12/31/199", 1, "[DatePlus(12/31/199,1)]"},
   };
   for (const auto& c : cases) {
-    errors.ErrorCode = 0;
-    errors.ErrorText.clear();
+    errors.SetError(0, "");
     EXPECT_EQ(EndStatus([&] { dates.DatePlus(c.date, c.days); }), error_code::InvalidParameter) << "'" << c.date << "'";
     EXPECT_EQ(errors.ErrorCode, error_code::InvalidParameter);
     EXPECT_EQ(errors.ErrorText, c.text);
@@ -170,7 +169,7 @@ TEST_F(DateTest, DateDiffIsTheFirstDayNumberLessTheSecond) {
       {"12-31-1994", "12.01.1994", 30},
   };
   for (const auto& c : cases) {
-    errors.ErrorCode = 5;
+    errors.SetError(5, "");
     EXPECT_EQ(dates.DateDiff(c.a, c.b), c.days) << "'" << c.a << "' '" << c.b << "'";
     EXPECT_EQ(errors.ErrorCode, 0);
   }
@@ -190,8 +189,7 @@ TEST_F(DateTest, DateDiffOfAnInvalidDateEndsTheProgramWithError220) {
       {"", "", "[DateDiff(,)]"},
   };
   for (const auto& c : cases) {
-    errors.ErrorCode = 0;
-    errors.ErrorText.clear();
+    errors.SetError(0, "");
     EXPECT_EQ(EndStatus([&] { dates.DateDiff(c.a, c.b); }), error_code::InvalidParameter)
         << "'" << c.a << "' '" << c.b << "'";
     EXPECT_EQ(errors.ErrorCode, error_code::InvalidParameter);
@@ -248,7 +246,7 @@ TEST_F(DateTest, DateFromBuildsADateText) {
   };
   for (const auto& c : cases) {
     dates.CenturyDisplay = c.century;
-    errors.ErrorCode = 5;
+    errors.SetError(5, "");
     EXPECT_EQ(dates.DateFrom(c.year, c.month, c.day), c.result)
         << c.year << " " << int(c.month) << " " << int(c.day) << " " << c.century;
     EXPECT_EQ(errors.ErrorCode, 0);
@@ -290,8 +288,7 @@ TEST_F(DateTest, DateFromOfABadArgumentEndsTheProgramWithError220) {
   };
   for (const auto& c : cases) {
     dates.CenturyDisplay = c.century;
-    errors.ErrorCode = 0;
-    errors.ErrorText.clear();
+    errors.SetError(0, "");
     EXPECT_EQ(EndStatus([&] { dates.DateFrom(c.year, c.month, c.day); }), error_code::InvalidParameter)
         << c.year << " " << int(c.month) << " " << int(c.day);
     EXPECT_EQ(errors.ErrorCode, error_code::InvalidParameter);

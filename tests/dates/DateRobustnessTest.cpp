@@ -125,12 +125,12 @@ TEST_F(DateTest, EveryTextRoutineCopesWithArbitraryTexts) {
     const bool valid = dates.DateValid(text);
     const bool zeroFilledValid = dates.DateValid(ZeroFilledCopy(text));
 
-    errors.ErrorCode = 5;
+    errors.SetError(5, "");
     ASSERT_EQ(dates.DatePlus(text, 0), ZeroFilledCopy(text));
     ASSERT_EQ(errors.ErrorCode, 0);
 
     const auto days = static_cast<std::int16_t>(texts.Pick(-32768, 32767));
-    errors.ErrorCode = 0;
+    errors.ClearErrorCode();
     const auto plusStatus = EndStatus([&] { (void)dates.DatePlus(text, days); });
     if (days == 0 || zeroFilledValid) {
       ASSERT_FALSE(plusStatus.has_value());
@@ -144,7 +144,7 @@ TEST_F(DateTest, EveryTextRoutineCopesWithArbitraryTexts) {
     }
 
     const bool otherValid = dates.DateValid(other);
-    errors.ErrorCode = 0;
+    errors.ClearErrorCode();
     const auto diffStatus = EndStatus([&] { (void)dates.DateDiff(text, other); });
     if (valid && otherValid) {
       ASSERT_FALSE(diffStatus.has_value());
@@ -191,7 +191,7 @@ TEST_F(DateTest, DateFromCopesWithEveryMonthAndDay) {
     for (int month = -128; month <= 127; ++month) {
       for (const int day : {-128, -1, 0, 1, 28, 29, 30, 31, 32, 127}) {
         dates.CenturyDisplay = (month + day) % 2 == 0;
-        errors.ErrorCode = 0;
+        errors.ClearErrorCode();
         const auto status = EndStatus([&] {
           const std::string result = dates.DateFrom(year, static_cast<std::int8_t>(month), static_cast<std::int8_t>(day));
           ASSERT_LE(result.size(), 10u);

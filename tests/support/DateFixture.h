@@ -1,6 +1,7 @@
-// The date library on the in-memory platform: a fixed clock (31 December
-// 1994 unless a test sets it), an error reporter on a screen model, and a
-// helper that runs a routine that must end the program with error 220.
+// The date floor of the library on the in-memory platform: a fixed clock
+// (31 December 1994 unless a test sets it), the error reporter on the screen
+// model, the date library, and a helper that runs a routine that must end
+// the program with error 220.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,17 +15,20 @@
 #include "common/platform/Console.h"
 #include "common/platform/TextScreen.h"
 #include "memory/MemoryPlatform.h"
+#include "dates/DateFloor.h"
 #include "dates/DateLibrary.h"
 
 namespace vorlix::testsupport {
 
 class DateTest : public testing::Test {
  protected:
-  FixedClock clock{LocalDateTime{1994, 12, 31, 12, 0, 0, 0}};
-  TextScreen screen;
-  Console console{screen};
-  ErrorReporter errors{console};
-  DateLibrary dates{clock, errors};
+  MemoryPlatform platform{25, LocalDateTime{1994, 12, 31, 12, 0, 0, 0}};
+  DateFloor library{platform.Services()};
+  FixedClock& clock = platform.clock;
+  TextScreen& screen = platform.screen;
+  Console& console = library.console;
+  ErrorReporter& errors = library.errors;
+  DateLibrary& dates = library.dates;
 
   void SetYear(int year) { clock.Set(LocalDateTime{year, 6, 15, 12, 0, 0, 0}); }
 

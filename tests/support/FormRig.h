@@ -1,12 +1,12 @@
-// The form editor on the in-memory platform: the GET table rig with a
-// scripted keyboard and a FormEditor over it. Esc is allowed unless a test
-// says otherwise, so that a form whose keys run out ends.
+// The form editor on the in-memory platform: the GET table rig's library
+// with the form editor added (FormFloor), read by the scripted keys. Esc is
+// allowed unless a test says otherwise, so that a form whose keys run out
+// ends.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -14,21 +14,11 @@
 #include "common/keyboard/Keyboard.h"
 #include "memory/MemoryPlatform.h"
 #include "forms/FormEditor.h"
+#include "forms/FormFloor.h"
 #include "support/GetsRig.h"
 #include "support/KeyText.h"
 
 namespace vorlix::testsupport {
-
-// Queued keys that refuse to go on for ever: a form that does not end on the
-// Esc keys after the queue would otherwise hang the test.
-class ScriptKeys : public QueuedKeys {
- public:
-  KeyPress ReadKey() override {
-    if (keys.empty() && ++pastEnd > 20) throw std::runtime_error("the form read past the end of its keys");
-    return QueuedKeys::ReadKey();
-  }
-  int pastEnd = 0;
-};
 
 struct FormRig : GetsRig {
   FormRig() { editor.AllowEscape(); }
@@ -49,9 +39,9 @@ struct FormRig : GetsRig {
   }
   std::uint8_t AttrAt(int row, int col) const { return screen.At(row, col).attr; }
 
-  ScriptKeys keys;
-  Keyboard keyboard{keys};
-  FormEditor editor{lib, gets, form, keyboard, clock, country, dates, text};
+  Keyboard& keyboard = library.keyboard;
+  FormFloor forms{library};
+  FormEditor& editor = forms.editor;
 };
 
 }  // namespace vorlix::testsupport

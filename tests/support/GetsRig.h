@@ -1,6 +1,7 @@
-// The GET table on the in-memory platform: a screen library, the country
-// settings, the date library and the form editor's shared variables, with
-// the screen library started (ScreenInit) unless a test asks otherwise.
+// The GET table on the in-memory platform: the screen rig's library with
+// names for the country settings, the date library, the form editor's shared
+// variables and the GET table, the screen library started (ScreenInit)
+// unless a test asks otherwise.
 #pragma once
 
 #include <cstdint>
@@ -85,13 +86,12 @@ struct GetsRig : ScreenRig {
   }
 
   CursorAtHalt halt{screen};
-  MemoryEnvironment env;
-  TextSettings text;
-  DateLibrary dates{clock, errors};
-  CountrySettings country{env, dates.DateFormat, text};
-  GetState form;
-  GetDefinitions gets{lib, form, country, dates, text};
-  ExitChain chain;
+  TextSettings& text = library.text;
+  DateLibrary& dates = library.dates;
+  CountrySettings& country = library.country;
+  GetState& form = library.form;
+  GetDefinitions& gets = library.gets;
+  ExitChain& chain = library.exitChain;
   GetVariables vars;
 };
 

@@ -1,17 +1,22 @@
-// A screen library on the in-memory platform, with helpers that read rows
-// of the screen back as UTF-8 text and as attribute maps.
+// The screen floor of the library (ScreenFloor: the screen library, the GET
+// table and everything below them) on in-memory services, with helpers that
+// read rows of the screen back as UTF-8 text and as attribute maps.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "common/errors/ErrorReporter.h"
 #include "common/platform/Console.h"
 #include "common/platform/HeapBudget.h"
+#include "common/platform/Platform.h"
 #include "common/platform/TextScreen.h"
-#include "memory/MemoryPlatform.h"
 #include "common/text/Cp437.h"
+#include "memory/MemoryFileSystem.h"
+#include "memory/MemoryPlatform.h"
+#include "screen/ScreenFloor.h"
 #include "screen/ScreenLibrary.h"
 
 namespace vorlix::testsupport {
@@ -23,6 +28,19 @@ struct SnoopingSpeaker : RecordingSpeaker {
     if (onDelay) onDelay();
   }
   std::function<void()> onDelay;
+};
+
+// Queued keys that refuse to go on for ever: a form that does not end on the
+// Esc keys after the queue would otherwise hang the test. `patience` is how
+// many keys past the queue's end are still answered with Esc.
+class ScriptKeys : public QueuedKeys {
+ public:
+  KeyPress ReadKey() override {
+    if (keys.empty() && ++pastEnd > patience) throw std::runtime_error("the form read past the end of its keys");
+    return QueuedKeys::ReadKey();
+  }
+  int pastEnd = 0;
+  int patience = 20;
 };
 
 struct ScreenRig {
@@ -44,13 +62,21 @@ struct ScreenRig {
     screen.Fill(1, 1, TextScreen::Columns, screen.Rows(), Cell{static_cast<std::uint8_t>(ch), attr});
   }
 
+  // The services, each a test can steer.
   TextScreen screen;
-  Console console{screen};
-  ErrorReporter errors{console};
   HeapBudget heap;
   SnoopingSpeaker speaker;
   FixedClock clock;
-  ScreenLibrary lib{console, heap, speaker, clock, errors};
+  MemoryEnvironment env;
+  ScriptKeys keys;
+  MemoryFileSystem files;
+  Platform platform{screen, clock, speaker, env, heap, keys, files};
+
+  // The library on them, and the names the tests use for its parts.
+  ScreenFloor library{platform};
+  Console& console = library.console;
+  ErrorReporter& errors = library.errors;
+  ScreenLibrary& lib = library.screen;
 };
 
 }  // namespace vorlix::testsupport

@@ -15,6 +15,7 @@
 #include "common/errors/ErrorReporter.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 #include "common/ProgramEnd.h"
@@ -59,26 +60,31 @@ std::string_view NamePrefix(std::string_view utf8, std::size_t characters) {
 
 }  // namespace
 
+void ErrorReporter::SetError(std::uint16_t code, std::string_view text) {
+  code_ = code;
+  text_ = ShortStr(text);
+}
+
 void ErrorReporter::ReportError(std::uint16_t code, std::string_view text) {
-  ErrorCode = code;
-  ErrorText = ShortStr(text);
-  ShowErrorAndHalt();
+  if (code == 0) throw std::logic_error("ReportError without an error code");
+  SetError(code, text);
+  Halt();
 }
 
 void ErrorReporter::ReportError(std::uint16_t code, std::string_view text, std::string_view name) {
-  ErrorCode = code;
-  ErrorText = ShortStr(std::string(text) + Utf8ToCp437(name));
+  if (code == 0) throw std::logic_error("ReportError without an error code");
+  SetError(code, std::string(text) + Utf8ToCp437(name));
   namedText_ = ErrorText;
   nameStart_ = std::min(text.size(), ErrorText.size());
   shownName_ = NamePrefix(name, ErrorText.size() - nameStart_);
-  ShowErrorAndHalt();
+  Halt();
 }
 
 void ErrorReporter::ShowErrorAndHalt() {
-  if (ErrorCode == 0) return;
-  // The date library assigns ErrorText itself; hold it to the same limit.
-  ErrorText = ShortStr(ErrorText);
+  if (ErrorCode != 0) Halt();
+}
 
+void ErrorReporter::Halt() {
   const std::string errorLine = "Error # " + IntToText(ErrorCode, 3) + " (" + ErrorMessage(ErrorCode) + ")";
   const std::string rule(RuleWidth, '-');
   // The text follows the console's rules up to the name it ends in, if any;

@@ -147,26 +147,14 @@ void GetDefinitions::SayGet(int column, int row, std::string_view promptText, Ge
     screen_.SayAt(column, row, "Too many GETs");
     return;
   }
-  if (type == _MEMO && !form_.SGMemoEditor) {
-    Refuse("Memo unit not linked into program. [SayGet]");
-    return;
-  }
-  if (type == _UNDEFINED) {
-    Refuse("\"_UNDEFINED\" field type specified [SayGet]");
-    return;
-  }
+  if (type == _MEMO && !form_.SGMemoEditor) Refuse("Memo unit not linked into program. [SayGet]");
+  if (type == _UNDEFINED) Refuse("\"_UNDEFINED\" field type specified [SayGet]");
   // A type code out of range, a variable of another type, or no open level.
-  if (type > LastFieldType || variable.index() != type || !LevelOpen(GetLevel)) {
-    Refuse("[SayGet]");
-    return;
-  }
+  if (type > LastFieldType || variable.index() != type || !LevelOpen(GetLevel)) Refuse("[SayGet]");
   const std::string prompt = ShortStr(promptText);
   const TypeDefaults defaults =
       DefaultsOf(type, width, decimals, VariableLength(variable), dates_, text_.DecimalPoint);
-  if (defaults.refused) {
-    Refuse("[SayGet]");
-    return;
-  }
+  if (defaults.refused) Refuse("[SayGet]");
   if (screen_.ZeroBasedCoords) screen_.ConvertCoords(column, row);
 
   // The entry, the prompt copy and the template block, each checked against
@@ -181,7 +169,6 @@ void GetDefinitions::SayGet(int column, int row, std::string_view promptText, Ge
       heap.Give(taken);
       screen_.ConsoleOutput().MoveCursor(column, row);
       screen_.Errors().ReportError(error_code::InsufficientMemory, "[SayGet]");
-      return;
     }
     heap.Take(size);
     taken += size;

@@ -110,7 +110,7 @@ class GetDefinitions {
  private:
   bool CurrentLevelValid() const { return GetLevel >= 1 && GetLevel <= MaxLevels; }
   void ReleaseGets(int level);
-  void Refuse(std::string_view text);  // error 220, ends the program
+  [[noreturn]] void Refuse(std::string_view text);  // error 220, ends the program
 
   ScreenLibrary& screen_;
   GetState& form_;

@@ -59,7 +59,6 @@ void GetDefinitions::PICTURE(std::string_view pictureText) {
     if (!heap.Has(blockSize)) {
       screen_.ConsoleOutput().MoveCursor(e.PromptCol, e.Row);
       screen_.Errors().ReportError(error_code::InsufficientMemory, "[PICTURE]");
-      return;
     }
     heap.Take(blockSize);
     e.TemplateSize = static_cast<std::uint16_t>(blockSize);

@@ -10,7 +10,6 @@ namespace vorlix {
 void GetDefinitions::ScreenInit(ExitChain& chain) {
   if (screen_.Heap().LargestFreeBlock() < LevelBlockSize) {
     screen_.Errors().ReportError(error_code::InsufficientMemory, "For GET table [SAYGET4]");
-    return;
   }
   chain.Link([this] { ScreenExit(); });
   for (auto& routine : form_.SGKeyProcs) routine = nullptr;

@@ -220,7 +220,7 @@ TEST_F(HaltReport, ReportLinesOfASingleLineText) {
 TEST_F(HaltReport, CodeZeroStoresTheTextAndReturns) {
   RecordingObserver observer(screen);
   screen.SetObserver(&observer);
-  EXPECT_NO_THROW(reporter.ReportError(0, "x"));
+  EXPECT_NO_THROW(reporter.SetError(0, "x"));
   EXPECT_NO_THROW(reporter.ShowErrorAndHalt());
   screen.SetObserver(nullptr);
   EXPECT_EQ(reporter.ErrorCode, 0);
@@ -232,9 +232,8 @@ TEST_F(HaltReport, CodeZeroStoresTheTextAndReturns) {
 }
 
 TEST_F(HaltReport, ShowErrorAndHaltWorksFromTheStoredPair) {
-  // As the date library reports: it assigns the pair and then halts.
-  reporter.ErrorCode = 220;
-  reporter.ErrorText = "[DatePlus]";
+  // The pair stored first, the report shown from it.
+  reporter.SetError(220, "[DatePlus]");
   try {
     reporter.ShowErrorAndHalt();
     ADD_FAILURE() << "returned";
