@@ -11,7 +11,7 @@
 
 namespace vorlix {
 
-LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd) {
+LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd) {
   std::string typeAhead;
   const std::optional<std::string> term = environment.Variable("TERM");
   if (isatty(outputFd) == 1) {
@@ -40,7 +40,13 @@ LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd) {
   }
   keys = std::make_unique<LinuxKeySource>(inputFd, *frontEnd, term, typeAhead);
   speaker = std::make_unique<LinuxSpeaker>(*frontEnd);
-  services_.emplace(Platform{*screen, clock, *speaker, environment, heap, *keys, files});
+  KeySource* keySource = keys.get();
+  if (recordsFd >= 0) {
+    records = std::make_unique<StdoutRecords>(recordsFd);
+    recordKeys_ = std::make_unique<RecordsBeforeKeys>(*keys, *records);
+    keySource = recordKeys_.get();
+  }
+  services_.emplace(Platform{*screen, clock, *speaker, environment, heap, *keySource, files});
 }
 
 LinuxSystem::~LinuxSystem() { Finish(); }
@@ -56,6 +62,7 @@ void LinuxSystem::Finish() {
   frontEnd->Restore();
   if (inputModes_) inputModes_->Restore();
   screen->SetObserver(nullptr);
+  if (records) records->Flush();
 }
 
 }  // namespace vorlix

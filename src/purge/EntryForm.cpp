@@ -112,7 +112,8 @@ void PurgeProgram::AfterEntryForm() {
   if (!SearchValueAcceptable(SearchDate) || (CutoffIsDate && !LaidOutAsDate(TrimRight(SearchDate))))
     DateFormatError();
 
-  if (ProcessFlag == "N") {
+  // A dry run (-n) deletes nothing, so it neither warns nor asks.
+  if (ProcessFlag == "N" && !Options.dryRun) {
     const std::string dateLine =
         CutoffIsDate ? "Which were created or last modified ON or BEFORE " + SearchDate + "!"
                      : "Which were created or last modified " + TrimRight(SearchDate) + " or more days ago!";
