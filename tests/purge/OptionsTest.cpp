@@ -52,8 +52,8 @@ TEST(Options, WhatTheWordsSetAndWhereTheOperandsBegin) {
            {{"--d", "--rec", "--k", "--verb", "--j", "--y", "m", "1", "A"}, Kind::Run, "nrkvjy", {"m", "1", "A"}},
            // --exclude: "=PATTERN" or the next word, whatever it begins with;
            // every one kept, in order.
-           {{"--exclude=*.keep", "--exclude", "-x*", "--excl=", "--exclude", "--", "m", "1", "A"},
-            Kind::Run, "", {"m", "1", "A"}, {"*.keep", "-x*", "", "--"}},
+           {{"--exclude=*.keep", "--exclude", "-x*", "--excl=", "--exclude", "--", "--ex=a=b", "m", "1", "A"},
+            Kind::Run, "", {"m", "1", "A"}, {"*.keep", "-x*", "", "--", "a=b"}},
            // What was the mask before options existed is an option now; the
            // two operands left are a wrong count, for the usage screen.
            {{"--dry-run", "30", "A"}, Kind::Run, "n", {"30", "A"}},
@@ -95,6 +95,7 @@ const std::vector<WrongCommandLine> WrongCommandLines = {
     {{"-n", "-h", "*.tmp", "30", "A"}, "vorlix: invalid option -- 'h'"},
     {{"--ver", "*.tmp", "30", "A"}, "vorlix: option '--ver' is ambiguous; possibilities: '--verbose' '--version'"},
     {{"--exclude"}, "vorlix: option '--exclude' requires an argument"},
+    {{"-n", "--excl"}, "vorlix: option '--exclude' requires an argument"},
     {{"--json=yes", "*.tmp", "30", "A"}, "vorlix: option '--json' doesn't allow an argument"},
     {{"--y=1", "*.tmp", "30", "A"}, "vorlix: option '--yes' doesn't allow an argument"},
     // The combinations that cannot work.
