@@ -1,5 +1,8 @@
-// vorlix: the entry point. Builds the Linux platform, runs the program and
-// returns its exit status after the exit steps and the terminal's restore.
+// vorlix: the entry point. Reads the command line's options, builds the
+// Linux platform, runs the program and returns its exit status after the
+// exit steps and the terminal's restore.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -13,25 +16,51 @@ int main(int argc, char** argv) {
   using namespace vorlix;
   int status = 0;
   try {
-    const Parameters parameters(argv + 1, argv + argc);
+    const Invocation call = ReadCommandLine(Parameters(argv + 1, argv + argc));
+    // A wrong option: said before anything of the program starts (no
+    // screen, no keyboard), and nothing is deleted.
+    if (call.kind == Invocation::Kind::Error) {
+      std::fputs(call.error.c_str(), stderr);
+      return 1;
+    }
     // --help and --version: plain text on standard output, even on a terminal.
-    if (const auto text = OptionText(parameters)) {
-      if (std::fputs(text->c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    if (call.kind == Invocation::Kind::Help || call.kind == Invocation::Kind::Version) {
+      const std::string text = call.kind == Invocation::Kind::Help ? HelpText() : VersionText();
+      if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
         std::fprintf(stderr, "vorlix: cannot write to standard output\n");
         return 1;
       }
       return 0;
     }
-    LinuxSystem system(0, 1, 2);
+    // With --json, standard output carries the records alone; the console
+    // is shown on standard error: in the terminal when it is one (where the
+    // user reads the warning and answers it), as plain text otherwise.
+    const bool json = call.options.json;
+    LinuxSystem system(STDIN_FILENO, json ? STDERR_FILENO : STDOUT_FILENO, STDERR_FILENO,
+                       json ? STDOUT_FILENO : -1);
     Runtime runtime(system.Services());
     PurgeProgram program(runtime);
+    program.Options = call.options;
+    program.Records = system.records.get();
+    const bool usage = call.kind == Invocation::Kind::Usage;
     // The entry form and the usage screen are whole screens from the top.
-    if (parameters.size() != 3) system.ShowTopRows();
-    status = runtime.Run([&] { program.Main(parameters); });
+    if (usage || call.operands.size() != 3) system.ShowTopRows();
+    status = runtime.Run([&] {
+      if (usage) {
+        program.SetDefaults();
+        program.UsageScreen();
+      }
+      program.Main(call.operands);
+    });
     system.Finish();
     // Output that nobody could read is not a completed run: said on the
     // error output, and a run that would have ended with 0 ends with 1.
+    const char* const consoleName = json ? "standard error" : "standard output";
     if (const int error = system.frontEnd->OutputError(); error != 0) {
+      std::fprintf(stderr, "vorlix: cannot write to %s: %s\n", consoleName, std::strerror(error));
+      if (status == 0) status = 1;
+    }
+    if (const int error = system.records ? system.records->OutputError() : 0; error != 0) {
       std::fprintf(stderr, "vorlix: cannot write to standard output: %s\n", std::strerror(error));
       if (status == 0) status = 1;
     }

@@ -11,7 +11,7 @@
 
 namespace vorlix {
 
-LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd) {
+LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd) {
   std::string typeAhead;
   const std::optional<std::string> term = environment.Variable("TERM");
   // A terminal that cannot place its cursor (TERM=dumb, a printing terminal)
@@ -50,7 +50,13 @@ LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd) {
     keys->SetJobControl(*inputModes_, {});
   }
   speaker = std::make_unique<LinuxSpeaker>(*frontEnd);
-  services_.emplace(Platform{*screen, clock, *speaker, environment, heap, *keys, files});
+  KeySource* keySource = keys.get();
+  if (recordsFd >= 0) {
+    records = std::make_unique<StdoutRecords>(recordsFd);
+    recordKeys_ = std::make_unique<RecordsBeforeKeys>(*keys, *records);
+    keySource = recordKeys_.get();
+  }
+  services_.emplace(Platform{*screen, clock, *speaker, environment, heap, *keySource, files});
 }
 
 LinuxSystem::~LinuxSystem() { Finish(); }
@@ -66,6 +72,7 @@ void LinuxSystem::Finish() {
   frontEnd->Restore();
   if (inputModes_) inputModes_->Restore();
   screen->SetObserver(nullptr);
+  if (records) records->Flush();
 }
 
 }  // namespace vorlix

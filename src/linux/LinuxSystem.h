@@ -18,6 +18,7 @@
 #include "linux/system/LinuxFileSystem.h"
 #include "linux/terminal/LinuxKeySource.h"
 #include "linux/system/LinuxSpeaker.h"
+#include "linux/system/StdoutRecords.h"
 #include "linux/terminal/TerminalModes.h"
 
 namespace vorlix {
@@ -26,7 +27,8 @@ class TerminalFrontEnd;
 
 class LinuxSystem {
  public:
-  LinuxSystem(int inputFd, int outputFd, int errorFd);
+  // `recordsFd` >= 0: the records of the run are written there (records).
+  LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd = -1);
   ~LinuxSystem();
   LinuxSystem(const LinuxSystem&) = delete;
   LinuxSystem& operator=(const LinuxSystem&) = delete;
@@ -34,7 +36,8 @@ class LinuxSystem {
   // The services of the run, for the program's Runtime.
   Platform& Services() { return *services_; }
 
-  // Sends what is pending and restores the terminal; safe to call twice.
+  // Sends what is pending (the records too) and restores the terminal; safe
+  // to call twice.
   void Finish();
 
   bool OnTerminal() const { return terminal_ != nullptr; }
@@ -53,6 +56,8 @@ class LinuxSystem {
   LinuxEnvironment environment;
   LinuxFileSystem files;
   HeapBudget heap;
+  // The records' output when a records descriptor was given, else null.
+  std::unique_ptr<StdoutRecords> records;
 
  private:
   // Standard input's modes when it is a terminal but the output does not get
@@ -62,6 +67,8 @@ class LinuxSystem {
   // The terminal front-end when it draws the output (frontEnd holds it),
   // else null.
   TerminalFrontEnd* terminal_ = nullptr;
+  // The keyboard handed out with records: they are written before each key.
+  std::unique_ptr<RecordsBeforeKeys> recordKeys_;
   std::optional<Platform> services_;
   bool finished_ = false;
 };

@@ -86,7 +86,8 @@ void PurgeProgram::CommandLineMode(const Parameters& parameters) {
 
   rt_.console.WriteLine("VORLIX Version " + std::string(Version) + "  " + std::string(Notice));
 
-  if (!AskEachFile) {
+  // A dry run deletes nothing, so it neither warns nor asks.
+  if (!AskEachFile && !Options.dryRun) {
     rt_.console.WriteLine();
     const std::string shownDate = Utf8ToCp437(p2);
     const std::string dateLine = CutoffLine(rt_.dates.DateValid(p2), shownDate, cutoff_wording::CommandLine);
@@ -109,6 +110,12 @@ void PurgeProgram::WarningAndConfirmation(std::string_view maskShown, std::strin
   // stay).
   rt_.keyboard.DiscardWaiting();
   out.Write("ARE YOU SURE YOU WANT TO CONTINUE? (Y or N) ");
+  // -y answers for the user, without a key: the log shows the question and
+  // its answer.
+  if (Options.yes) {
+    out.WriteLine("Yes");
+    return;
+  }
   const std::uint8_t key = rt_.keyboard.GetKey();
   if (UpperCase(key) == 'Y') {
     out.WriteLine("Yes");

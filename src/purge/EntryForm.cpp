@@ -113,7 +113,8 @@ void PurgeProgram::AfterEntryForm() {
   if (!SearchValueAcceptable(SearchDate) || (CutoffIsDate && !LaidOutAsDate(TrimRight(SearchDate))))
     DateFormatError();
 
-  if (ProcessFlag == "N") {
+  // A dry run (-n) deletes nothing, so it neither warns nor asks.
+  if (ProcessFlag == "N" && !Options.dryRun) {
     const std::string dateLine =
         CutoffLine(CutoffIsDate, CutoffIsDate ? SearchDate : TrimRight(SearchDate), cutoff_wording::EntryForm);
     WarningAndConfirmation(Cp437TextToUtf8(TrimRight(FileMask)), dateLine);

@@ -1,14 +1,19 @@
-// Options: the help text and the version line.
+// Options: the command line's reader, the help text and the version line.
 #include "purge/Options.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
 
 #include "purge/PurgeProgram.h"
 
 namespace vorlix {
 namespace {
 
-const char* const kHelp =
+const char* const Help =
     "Usage: vorlix MASK DATE-OR-DAYS FLAG\n"
-    "       vorlix\n"
+    "       vorlix [OPTION]... [--] MASK DATE-OR-DAYS FLAG\n"
+    "       vorlix [OPTION]...\n"
     "Deletes the files that match MASK and are dated on or before a date, or are\n"
     "at least a number of days old, and reports how many were erased.\n"
     "\n"
@@ -20,26 +25,195 @@ const char* const kHelp =
     "  FLAG          A  delete automatically after one warning and confirmation\n"
     "                M  ask Y or N before each file\n"
     "\n"
-    "With no parameters, a full-screen form asks for the three values.\n"
+    "With no MASK, DATE-OR-DAYS and FLAG, a full-screen form asks for them.\n"
     "\n"
-    "  --help        show this help and exit\n"
-    "  --version     show the version and exit\n"
+    "Options (before MASK; -- ends them, for a mask that begins with -):\n"
+    "  -n, --dry-run          delete nothing and ask nothing: list the files the\n"
+    "                         run would erase, and its totals\n"
+    "  -r, --recursive        search the mask's directory and every directory\n"
+    "                         below it (no links, hidden directories or mounts)\n"
+    "      --exclude=PATTERN  leave alone the files that match PATTERN (a path\n"
+    "                         relative to the mask's directory when it holds a /);\n"
+    "                         with -r, do not enter the directories that match it;\n"
+    "                         may be given more than once\n"
+    "  -k, --keep-going       report a file that cannot be erased, keep it and go on\n"
+    "  -v, --verbose          list every file as it is erased (flag A)\n"
+    "      --json             write JSON Lines on standard output, one record per\n"
+    "                         file and a summary; the other text goes to standard\n"
+    "                         error (flag A or -n, not with the form)\n"
+    "  -y, --yes              answer the warning's confirmation with Y (flag A);\n"
+    "                         the questions of flag M are still asked\n"
+    "      --help             show this help and exit\n"
+    "      --version          show the version and exit\n"
+    "The form takes -n, -r, --exclude, -k and -v.\n"
     "\n"
     "Examples:\n"
     "  vorlix '*.tmp' 30 M\n"
-    "  printf Y | vorlix '/var/tmp/reports/*.csv' 12/31/2025 A\n"
+    "  vorlix -n -r 'cache/*.tmp' 30 A      see what a recursive run would erase\n"
+    "  vorlix --yes '/var/tmp/reports/*.csv' 12/31/2025 A\n"
     "\n"
     "Exit status: 0 when the run completed or no file matches the mask; 1 for a\n"
-    "refusal, a wrong parameter, no file old enough or an abandoned run; the error\n"
-    "code after a halt report. See vorlix(1).\n";
+    "refusal, a wrong parameter or option, no file old enough or an abandoned run;\n"
+    "the error code after a halt report or of the first file kept by -k.\n"
+    "See vorlix(1).\n";
+
+const char* const TryHelp = "Try 'vorlix --help' for more information.\n";
+
+// What an option sets.
+enum class Option { DryRun, Recursive, Exclude, KeepGoing, Verbose, Json, Yes, Help, Version };
+
+struct LongOption {
+  std::string_view name;
+  bool takesArgument;
+  Option option;
+};
+
+constexpr std::array<LongOption, 9> LongOptions{{
+    {"dry-run", false, Option::DryRun},
+    {"recursive", false, Option::Recursive},
+    {"exclude", true, Option::Exclude},
+    {"keep-going", false, Option::KeepGoing},
+    {"verbose", false, Option::Verbose},
+    {"json", false, Option::Json},
+    {"yes", false, Option::Yes},
+    {"help", false, Option::Help},
+    {"version", false, Option::Version},
+}};
+
+struct ShortOption {
+  char letter;
+  Option option;
+};
+
+constexpr std::array<ShortOption, 5> ShortOptions{{
+    {'n', Option::DryRun},
+    {'r', Option::Recursive},
+    {'k', Option::KeepGoing},
+    {'v', Option::Verbose},
+    {'y', Option::Yes},
+}};
+
+// The reading of one command line: the options seen so far and the first
+// error, worded as GNU getopt words it.
+class Reader {
+ public:
+  Invocation result;
+  bool help = false;
+  bool version = false;
+
+  bool Failed() const { return !result.error.empty(); }
+
+  void Fail(const std::string& line) {
+    result.kind = Invocation::Kind::Error;
+    result.error = "vorlix: " + line + "\n" + TryHelp;
+  }
+
+  void Set(Option option, const std::string& argument) {
+    RunOptions& o = result.options;
+    switch (option) {
+      case Option::DryRun: o.dryRun = true; break;
+      case Option::Recursive: o.recursive = true; break;
+      case Option::Exclude: o.excludes.push_back(argument); break;
+      case Option::KeepGoing: o.keepGoing = true; break;
+      case Option::Verbose: o.verbose = true; break;
+      case Option::Json: o.json = true; break;
+      case Option::Yes: o.yes = true; break;
+      case Option::Help: help = true; break;
+      case Option::Version: version = true; break;
+    }
+  }
+
+  // A word "--NAME" or "--NAME=VALUE"; may take the next word as the value.
+  void ReadLong(const std::string& word, const Parameters& words, std::size_t& next) {
+    const std::string_view text = std::string_view(word).substr(2);
+    const std::size_t equals = text.find('=');
+    const std::string_view name = text.substr(0, equals);
+    const LongOption* found = nullptr;
+    std::vector<const LongOption*> candidates;
+    for (const LongOption& candidate : LongOptions) {
+      if (candidate.name == name) {
+        found = &candidate;
+        candidates.clear();
+        break;
+      }
+      if (candidate.name.substr(0, name.size()) == name) candidates.push_back(&candidate);
+    }
+    if (found == nullptr && candidates.size() == 1) found = candidates.front();
+    if (found == nullptr && candidates.size() > 1) {
+      std::string line = "option '" + word + "' is ambiguous; possibilities:";
+      for (const LongOption* candidate : candidates) line += " '--" + std::string(candidate->name) + "'";
+      return Fail(line);
+    }
+    if (found == nullptr) return Fail("unrecognized option '" + word + "'");
+    const std::string fullName = "--" + std::string(found->name);
+    if (!found->takesArgument) {
+      if (equals != std::string_view::npos) return Fail("option '" + fullName + "' doesn't allow an argument");
+      return Set(found->option, {});
+    }
+    if (equals != std::string_view::npos) return Set(found->option, std::string(text.substr(equals + 1)));
+    if (next >= words.size()) return Fail("option '" + fullName + "' requires an argument");
+    Set(found->option, words[next++]);
+  }
+
+  // A word "-LETTERS": each letter an option.
+  void ReadShort(const std::string& word) {
+    for (std::size_t i = 1; i < word.size() && !Failed(); ++i) {
+      const ShortOption* found = nullptr;
+      for (const ShortOption& candidate : ShortOptions)
+        if (candidate.letter == word[i]) found = &candidate;
+      if (found == nullptr) return Fail(std::string("invalid option -- '") + word[i] + "'");
+      Set(found->option, {});
+    }
+  }
+};
 
 }  // namespace
 
-std::optional<std::string> OptionText(const Parameters& parameters) {
-  if (parameters.size() != 1) return std::nullopt;
-  if (parameters[0] == "--help") return std::string(kHelp);
-  if (parameters[0] == "--version") return "vorlix " + std::string(PurgeProgram::Version) + "\n";
-  return std::nullopt;
+Invocation ReadCommandLine(const Parameters& words) {
+  Reader reader;
+  std::size_t next = 0;
+  while (next < words.size() && !reader.Failed()) {
+    const std::string& word = words[next];
+    // The first word that is no option is the first operand: every word from
+    // there on is an operand, whatever it begins with.
+    if (word.size() < 2 || word[0] != '-') break;
+    ++next;
+    if (word == "--") break;
+    if (word[1] == '-') {
+      reader.ReadLong(word, words, next);
+    } else {
+      reader.ReadShort(word);
+    }
+  }
+  Invocation& result = reader.result;
+  if (reader.Failed()) return result;
+  result.operands.assign(words.begin() + static_cast<std::ptrdiff_t>(next), words.end());
+
+  // --help and --version answer alone; among other words they are a wrong
+  // command line, shown by the usage screen as a wrong count of parameters.
+  if (reader.help || reader.version) {
+    if (words.size() != 1) {
+      result.kind = Invocation::Kind::Usage;
+    } else {
+      result.kind = reader.help ? Invocation::Kind::Help : Invocation::Kind::Version;
+    }
+    return result;
+  }
+
+  // The combinations that cannot work. The form shows itself on standard
+  // output and asks its own questions, so it takes neither --json nor -y;
+  // flag M asks about each file on the screen, which --json leaves for its
+  // records.
+  const RunOptions& o = result.options;
+  if (result.operands.empty() && o.json) reader.Fail("option '--json' cannot be used with the entry form");
+  else if (result.operands.empty() && o.yes) reader.Fail("option '--yes' cannot be used with the entry form");
+  else if (result.operands.size() == 3 && o.json && result.operands[2] == "M")
+    reader.Fail("option '--json' cannot be used with flag M");
+  return result;
 }
+
+std::string HelpText() { return Help; }
+
+std::string VersionText() { return "vorlix " + std::string(PurgeProgram::Version) + "\n"; }
 
 }  // namespace vorlix
