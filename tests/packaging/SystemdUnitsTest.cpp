@@ -117,5 +117,30 @@ TEST(SystemdUnits, TheTemplateRunsTheRuleWithItsMaskAfterTheEndOfOptions) {
             (std::vector<std::string>{InstalledBinary, "--yes", "--", "/srv/old reports/*.csv", "30", "A"}));
 }
 
+// The template's command line as systemd builds it from a rule, run with the
+// built program in place of the installed one, unattended (no terminal, no
+// locale, nothing on standard input): exactly the rule's old files go.
+TEST(SystemdUnits, TheTemplatesCommandLineCarriesOutItsRule) {
+  const std::string service = ReadFile(VORLIX_EXAMPLES_DIR "/vorlix-purge@.service");
+  const std::string rule = ReadFile(VORLIX_EXAMPLES_DIR "/vorlix-rule-reports.conf");
+  TempDir dir;
+  dir.AddFile("old.csv", 100, 40);
+  dir.AddFile("new.csv", 100, 3);
+  dir.AddFile("old.txt", 100, 40);
+  std::map<std::string, std::string> env;
+  env["VORLIX_MASK"] = dir.Path() + "/*.csv";
+  env["VORLIX_AGE"] = ValueOf(rule, "VORLIX_AGE");
+  env["VORLIX_OPTIONS"] = ValueOf(rule, "VORLIX_OPTIONS");
+  std::vector<std::string> argv = ExpandCommand(ValueOf(service, "ExecStart"), env);
+  ASSERT_FALSE(argv.empty());
+  ASSERT_EQ(argv[0], InstalledBinary);
+  argv[0] = VORLIX_BINARY;
+  const ProcessResult run = RunProcess(argv, "", "/", {{"TERM", ""}, {"LANG", ""}, {"LC_ALL", ""}});
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_FALSE(dir.Exists("old.csv"));
+  EXPECT_TRUE(dir.Exists("new.csv"));
+  EXPECT_TRUE(dir.Exists("old.txt"));
+}
+
 }  // namespace
 }  // namespace vorlix::testsupport
