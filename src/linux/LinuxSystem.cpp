@@ -27,6 +27,7 @@ LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd) {
     screen->SetCursor(terminal->StartRow(), 1);
     typeAhead = terminal->TakeTypeAhead();
     terminal_ = terminal.get();
+    consoleEvents = terminal.get();
     frontEnd = std::move(terminal);
   } else {
     auto stream = std::make_unique<StreamFrontEnd>(outputFd, errorFd);
@@ -38,6 +39,7 @@ LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd) {
     stream->Attach(*screen);
     // Output starts on the bottom row, as at the bottom of a terminal.
     screen->SetCursor(screen->Rows(), 1);
+    consoleEvents = stream.get();
     frontEnd = std::move(stream);
   }
   keys = std::make_unique<LinuxKeySource>(inputFd, *frontEnd, term, typeAhead);
@@ -50,7 +52,7 @@ LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd) {
     keys->SetJobControl(*inputModes_, {});
   }
   speaker = std::make_unique<LinuxSpeaker>(*frontEnd);
-  services_.emplace(Platform{*screen, clock, *speaker, environment, heap, *keys, files});
+  services_.emplace(Platform{*screen, clock, *speaker, environment, heap, *keys, files, consoleEvents});
 }
 
 LinuxSystem::~LinuxSystem() { Finish(); }

@@ -19,9 +19,9 @@ constexpr std::uint8_t kBefore = 0x1F;
 const std::string kRule(80, '-');
 
 // Records the events of interest, with what the screen showed at each.
-class RecordingObserver : public ScreenObserver {
+class RecordingEvents : public ConsoleEvents {
  public:
-  explicit RecordingObserver(const TextScreen& screen) : screen_(screen) {}
+  explicit RecordingEvents(const TextScreen& screen) : screen_(screen) {}
   void BellRung() override { events.push_back("bell"); }
   void ErrorOutputBegins(const std::vector<std::string>& reportLines) override {
     events.push_back("begins");
@@ -183,10 +183,10 @@ TEST_F(HaltReport, ALongFileNameGetsTheRowsItFills) {
 TEST_F(HaltReport, BellAndLineEndGoToTheCurrentWindow) {
   console.SetWindow(1, 10, 80, 12);
   console.MoveCursor(5, 3);  // the window's last row: the line end scrolls it
-  RecordingObserver observer(screen);
-  screen.SetObserver(&observer);
+  RecordingEvents observer(screen);
+  console.SetEvents(&observer);
   EXPECT_EQ(Halt(3, "[x]"), 3);
-  screen.SetObserver(nullptr);
+  console.SetEvents(nullptr);
   ExpectRow(10, std::string(80, 'k'), kBefore);
   ExpectRow(11, std::string(80, 'l'), kBefore);
   ExpectRow(12, "", kBefore);
@@ -197,10 +197,10 @@ TEST_F(HaltReport, BellAndLineEndGoToTheCurrentWindow) {
 }
 
 TEST_F(HaltReport, TellsTheFrontEndTheLinesBeforeDrawing) {
-  RecordingObserver observer(screen);
-  screen.SetObserver(&observer);
+  RecordingEvents observer(screen);
+  console.SetEvents(&observer);
   EXPECT_EQ(Halt(2, "first\r\nsecond\r\nthird"), 2);
-  screen.SetObserver(nullptr);
+  console.SetEvents(nullptr);
   EXPECT_EQ(observer.events, (std::vector<std::string>{"bell", "begins", "ends"}));
   EXPECT_EQ(observer.lines, (std::vector<std::string>{"", "Program halted.", "Error #   2 (File not found)",
                                                       "first", "second", "third", kRule}));
@@ -209,20 +209,20 @@ TEST_F(HaltReport, TellsTheFrontEndTheLinesBeforeDrawing) {
 }
 
 TEST_F(HaltReport, ReportLinesOfASingleLineText) {
-  RecordingObserver observer(screen);
-  screen.SetObserver(&observer);
+  RecordingEvents observer(screen);
+  console.SetEvents(&observer);
   EXPECT_EQ(Halt(220, "[SayGet]"), 220);
-  screen.SetObserver(nullptr);
+  console.SetEvents(nullptr);
   EXPECT_EQ(observer.lines, (std::vector<std::string>{"", "Program halted.", "Error # 220 (Invalid parameter)",
                                                       "[SayGet]", kRule}));
 }
 
 TEST_F(HaltReport, CodeZeroStoresTheTextAndReturns) {
-  RecordingObserver observer(screen);
-  screen.SetObserver(&observer);
+  RecordingEvents observer(screen);
+  console.SetEvents(&observer);
   EXPECT_NO_THROW(reporter.SetError(0, "x"));
   EXPECT_NO_THROW(reporter.ShowErrorAndHalt());
-  screen.SetObserver(nullptr);
+  console.SetEvents(nullptr);
   EXPECT_EQ(reporter.ErrorCode, 0);
   EXPECT_EQ(reporter.ErrorText, "x");
   EXPECT_TRUE(observer.events.empty());
