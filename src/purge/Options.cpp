@@ -6,7 +6,7 @@
 namespace vorlix {
 namespace {
 
-const char* const kHelp =
+const char* const Help =
     "Usage: vorlix MASK DATE-OR-DAYS FLAG\n"
     "       vorlix\n"
     "Deletes the files that match MASK and are dated on or before a date, or are\n"
@@ -37,7 +37,7 @@ const char* const kHelp =
 
 std::optional<std::string> OptionText(const Parameters& parameters) {
   if (parameters.size() != 1) return std::nullopt;
-  if (parameters[0] == "--help") return std::string(kHelp);
+  if (parameters[0] == "--help") return std::string(Help);
   if (parameters[0] == "--version") return "vorlix " + std::string(PurgeProgram::Version) + "\n";
   return std::nullopt;
 }
