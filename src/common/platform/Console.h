@@ -52,7 +52,6 @@ class Console {
   const TextScreen& Screen() const { return screen_; }
   // Who hears the console's events from now on (none: nobody).
   void SetEvents(ConsoleEvents* events) { events_ = events; }
-  ConsoleEvents* Events() const { return events_; }
 
   // The attribute of the console's output and clearing.
   std::uint8_t Attribute() const { return attr_; }
