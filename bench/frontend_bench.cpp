@@ -44,10 +44,10 @@ int main() {
     FillScreen(screen);
     std::string out;
     renderer.Render(out);
-    constexpr int kRounds = 100000;
+    constexpr int Rounds = 100000;
     std::size_t bytes = 0;
     const auto start = BenchClock::now();
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < Rounds; ++i) {
       const int row = 1 + (i * 7) % 25;
       const int col = 1 + (i * 13) % 80;
       screen.Put(row, col, Cell{static_cast<std::uint8_t>('A' + i % 26), static_cast<std::uint8_t>(0x1E + (i & 1))});
@@ -55,7 +55,7 @@ int main() {
       renderer.Render(out);
       bytes += out.size();
     }
-    Report("one changed cell (average)", static_cast<double>(bytes) / kRounds, NanosSince(start) / kRounds,
+    Report("one changed cell (average)", static_cast<double>(bytes) / Rounds, NanosSince(start) / Rounds,
            "target: well under 32 bytes");
   }
 
@@ -64,17 +64,17 @@ int main() {
     TerminalRenderer renderer(screen, 25, 80, false);
     screen.SetObserver(&renderer);
     FillScreen(screen);
-    constexpr int kRounds = 2000;
+    constexpr int Rounds = 2000;
     std::size_t bytes = 0;
     std::string out;
     const auto start = BenchClock::now();
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < Rounds; ++i) {
       renderer.Redraw();
       out.clear();
       renderer.Render(out);
       bytes += out.size();
     }
-    Report("full 80x25 redraw", static_cast<double>(bytes) / kRounds, NanosSince(start) / kRounds, "");
+    Report("full 80x25 redraw", static_cast<double>(bytes) / Rounds, NanosSince(start) / Rounds, "");
   }
 
   {
@@ -102,18 +102,18 @@ int main() {
     screen.SetObserver(&renderer);
     Console console(screen);
     console.SetWindow(1, 5, 80, 25);
-    constexpr int kRounds = 10000;
+    constexpr int Rounds = 10000;
     std::size_t bytes = 0;
     std::string out;
     const auto start = BenchClock::now();
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < Rounds; ++i) {
       console.Write("Erase OLD" + std::to_string(i) + ".TMP [03/07/1993] ? Yes   (1234)\r\n");
       out.clear();
       renderer.Render(out);
       bytes += out.size();
     }
-    Report("one line written and scrolled (average)", static_cast<double>(bytes) / kRounds,
-           NanosSince(start) / kRounds, "");
+    Report("one line written and scrolled (average)", static_cast<double>(bytes) / Rounds,
+           NanosSince(start) / Rounds, "");
   }
   return 0;
 }

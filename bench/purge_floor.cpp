@@ -21,7 +21,7 @@
 
 /* The kernel's record: d_ino (8 bytes), d_off (8), d_reclen (2), d_type (1),
    then the name, ended by a zero byte. */
-enum { kRecordLength = 16, kName = 19 };
+enum { RecordLengthOffset = 16, NameOffset = 19 };
 
 static int byName(const void* a, const void* b) { return strcmp(*(char* const*)a, *(char* const*)b); }
 
@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
     if (n == 0) break;
     for (long at = 0; at < n;) {
       unsigned short length;
-      memcpy(&length, buffer + at + kRecordLength, sizeof length);
-      const char* name = buffer + at + kName;
+      memcpy(&length, buffer + at + RecordLengthOffset, sizeof length);
+      const char* name = buffer + at + NameOffset;
       at += length;
       const size_t len = strlen(name);
       if (len < prefixLen + suffixLen || memcmp(name, prefix, prefixLen) != 0 ||

@@ -27,6 +27,7 @@ LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd) 
     screen->SetCursor(terminal->StartRow(), 1);
     typeAhead = terminal->TakeTypeAhead();
     terminal_ = terminal.get();
+    consoleEvents = terminal.get();
     frontEnd = std::move(terminal);
   } else {
     auto stream = std::make_unique<StreamFrontEnd>(outputFd, errorFd);
@@ -38,6 +39,7 @@ LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd) 
     stream->Attach(*screen);
     // Output starts on the bottom row, as at the bottom of a terminal.
     screen->SetCursor(screen->Rows(), 1);
+    consoleEvents = stream.get();
     frontEnd = std::move(stream);
   }
   keys = std::make_unique<LinuxKeySource>(inputFd, *frontEnd, term, typeAhead);
@@ -56,7 +58,7 @@ LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd) 
     recordKeys_ = std::make_unique<RecordsBeforeKeys>(*keys, *records);
     keySource = recordKeys_.get();
   }
-  services_.emplace(Platform{*screen, clock, *speaker, environment, heap, *keySource, files});
+  services_.emplace(Platform{*screen, clock, *speaker, environment, heap, *keySource, files, consoleEvents});
 }
 
 LinuxSystem::~LinuxSystem() { Finish(); }

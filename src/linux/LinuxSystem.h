@@ -1,14 +1,16 @@
 // LinuxSystem: the platform services of one run on Linux. It chooses the
 // front-end (the terminal one when standard output is a terminal whose type
-// can place the cursor, the stream one otherwise), builds the screen model at the front-end's size with the
-// cursor where output starts, and the keyboard, speaker, clock, environment
-// and file system, and hands them out as one Platform. Finish() leaves the
-// terminal as it was found.
+// can place the cursor, the stream one otherwise), builds the screen model
+// at the front-end's size with the cursor where output starts, and the
+// keyboard, speaker, clock, environment and file system, and hands them out
+// as one Platform, the front-end hearing the console's events. Finish()
+// leaves the terminal as it was found.
 #pragma once
 
 #include <memory>
 #include <optional>
 
+#include "common/platform/ConsoleEvents.h"
 #include "common/platform/FrontEnd.h"
 #include "common/platform/HeapBudget.h"
 #include "common/platform/Platform.h"
@@ -49,6 +51,8 @@ class LinuxSystem {
   void ShowTopRows();
 
   std::unique_ptr<FrontEnd> frontEnd;
+  // The front-end as the hearer of the console's events.
+  ConsoleEvents* consoleEvents = nullptr;
   std::unique_ptr<TextScreen> screen;
   std::unique_ptr<LinuxKeySource> keys;
   std::unique_ptr<LinuxSpeaker> speaker;

@@ -92,7 +92,9 @@ class QueuedKeys : public KeySource {
 };
 
 // The in-memory services of one run, as the Platform a Runtime takes: a
-// screen model of `rows` rows and a clock that says `now`.
+// screen model of `rows` rows and a clock that says `now`. Nobody hears the
+// console's events unless a test sets Services().consoleEvents before the
+// library is built on them.
 class MemoryPlatform {
  public:
   explicit MemoryPlatform(int rows = 25, LocalDateTime now = {1994, 12, 31, 12, 0, 0, 0})

@@ -7,7 +7,7 @@
 namespace vorlix::testsupport {
 namespace {
 
-const std::string kDateFormatError = Lines({
+const std::string DateFormatError = Lines({
     "",
     "             Date Format ERROR!",
     "  The second parameter to VORLIX.EXE MUST be a date",
@@ -19,7 +19,7 @@ const std::string kDateFormatError = Lines({
     "             VORLIX *.COM 35 A",
 });
 
-const std::string kFlagError = Lines({
+const std::string FlagError = Lines({
     "",
     "             Auto Process Flag ERROR!",
     "  The third parameter specifies whether you want",
@@ -32,7 +32,7 @@ const std::string kFlagError = Lines({
     "  Example:  VORLIX *.EXE 12/12/1982 M",
 });
 
-const std::string kUsage = Lines({
+const std::string Usage = Lines({
     "                           VORLIX.EXE 1.32E (English)",
     "         Copyright (c) The VORLIX Developers",
     "                             Report problems to the VORLIX developers",
@@ -68,12 +68,12 @@ TEST(CommandLine, AWrongParameterCountShowsTheUsageScreenAndTheOptionsAnswerOnSt
   TempDir dir;
   dir.AddFile("old.tmp", 3, 100);
   for (const Case& c : std::vector<Case>{
-           {{"*.tmp"}, 1, kUsage},
-           {{"*.tmp", "30"}, 1, kUsage},
-           {{"*.tmp", "30", "A", "extra"}, 1, kUsage},
+           {{"*.tmp"}, 1, Usage},
+           {{"*.tmp", "30"}, 1, Usage},
+           {{"*.tmp", "30", "A", "extra"}, 1, Usage},
            {{"--help"}, 0, "Usage: vorlix MASK DATE-OR-DAYS FLAG\n", true},
            {{"--version"}, 0, "vorlix 1.32E\n"},
-           {{"--help", "--version"}, 1, kUsage},
+           {{"--help", "--version"}, 1, Usage},
        }) {
     SCOPED_TRACE(c.params[0] + " (" + std::to_string(c.params.size()) + ")");
     const ProcessResult r = Vorlix(dir, c.params, "Y");
@@ -98,7 +98,7 @@ TEST(CommandLine, ASecondParameterThatIsNeitherADateNorAPlainNumberIsRefused) {
     // A bad flag as well: the date is checked first.
     const ProcessResult r = Vorlix(dir, {"*.tmp", p2, "x"}, "Y");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, kDateFormatError);
+    EXPECT_EQ(r.out, DateFormatError);
   }
   EXPECT_TRUE(dir.Exists("old.tmp"));
 }
@@ -113,9 +113,9 @@ TEST(CommandLine, DatesAndNumbersOfDaysThatAreAccepted) {
   dir.SetDate("b.tmp", 1982, 12, 12);
   const std::string askA = "Erase a.tmp [12/13/1982] ? No    (1)";
   const std::string askB = "Erase b.tmp [12/12/1982] ? No    (2)";
-  const std::string onlyB = Lines({kVersionLine, askB, "Total Matches Found: 1   Total Files Erased: 0",
+  const std::string onlyB = Lines({VersionLine, askB, "Total Matches Found: 1   Total Files Erased: 0",
                                    "Total Space Freed: 0 Bytes"});
-  const std::string both = Lines({kVersionLine, askA, askB, "Total Matches Found: 2   Total Files Erased: 0",
+  const std::string both = Lines({VersionLine, askA, askB, "Total Matches Found: 2   Total Files Erased: 0",
                                   "Total Space Freed: 0 Bytes"});
   struct Case {
     std::string p2;
@@ -131,7 +131,7 @@ TEST(CommandLine, DatesAndNumbersOfDaysThatAreAccepted) {
            {"35", 0, both},
            {"-5", 0, both},
            {"1", 0, both},
-           {"40000", 1, Lines({kVersionLine, "No Matching Files Found!"})},  // 32767 days
+           {"40000", 1, Lines({VersionLine, "No Matching Files Found!"})},  // 32767 days
        }) {
     SCOPED_TRACE(c.p2);
     const ProcessResult r = Vorlix(dir, {"*.tmp", c.p2, "M"}, "nn");
@@ -147,7 +147,7 @@ TEST(CommandLine, AFlagOtherThanAOrMIsRefused) {
     SCOPED_TRACE(flag);
     const ProcessResult r = Vorlix(dir, {"*.tmp", "30", flag}, "Y");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, kFlagError);
+    EXPECT_EQ(r.out, FlagError);
   }
   EXPECT_TRUE(dir.Exists("old.tmp"));
 }
@@ -156,7 +156,7 @@ TEST(CommandLine, TheWarningShowsTheDateAsTyped) {
   TempDir dir;
   const ProcessResult r = Vorlix(dir, {"*.EXE", "12/12/1982", "A"}, "n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, Lines({kVersionLine, "", "WARNING:", "You are about to delete ALL files matching \"*.EXE\" and",
+  EXPECT_EQ(r.out, Lines({VersionLine, "", "WARNING:", "You are about to delete ALL files matching \"*.EXE\" and",
                           "Which were created or last modified ON or BEFORE 12/12/1982!",
                           "ARE YOU SURE YOU WANT TO CONTINUE? (Y or N) No", "Program halted at user request!"}));
 }
@@ -172,7 +172,7 @@ TEST(CommandLine, OnlyYConfirmsAnAutomaticRun) {
     TempDir dir;
     dir.AddFile("old.tmp", 3, 100);
     const ProcessResult r = Vorlix(dir, {"*.tmp", "30", "A"}, c.keys);
-    const std::string head = Lines({kVersionLine, "", "WARNING:", "You are about to delete ALL files matching \"*.tmp\" and",
+    const std::string head = Lines({VersionLine, "", "WARNING:", "You are about to delete ALL files matching \"*.tmp\" and",
                                     "Which were created of last modified 30 or more days ago!"});
     if (c.confirmed) {
       EXPECT_EQ(r.status, 0);

@@ -8,8 +8,8 @@
 namespace vorlix::testsupport {
 namespace {
 
-const std::string kEnter = "\r";
-const std::string kPgDn = "\x1b[6~";
+const std::string EnterKey = "\r";
+const std::string PgDnKey = "\x1b[6~";
 
 PtyOptions FormOptions(const TempDir& dir, int rows = 25) {
   PtyOptions options;
@@ -65,7 +65,7 @@ TEST(EntryForm, EscAbandonsTheFormOnRowEight) {
   dir.AddFile("old.tmp", 1, 100);
   PtySession s(FormOptions(dir));
   WaitForForm(s);
-  s.Send(kEnter + "35");
+  s.Send(EnterKey + "35");
   s.Pump(std::chrono::milliseconds(100));
   s.Send("\x1b");
   EXPECT_EQ(s.Wait(), 1);
@@ -80,7 +80,7 @@ TEST(EntryForm, PgDnAcceptsTheDefaultsAndAsksAboutEveryFileFromRowEight) {
   dir.AddFile("c.tmp", 30, -2);  // dated after today: not asked about
   PtySession s(FormOptions(dir));
   WaitForForm(s);
-  s.Send(kPgDn);
+  s.Send(PgDnKey);
   ASSERT_TRUE(s.WaitFor("(10)"));
   EXPECT_EQ(Trimmed(s.Screen().RowText(8)), "Erase a.tmp [" + LocalDateText(-100) + "] ?       (10)");
   s.Send("y");
@@ -107,7 +107,7 @@ TEST(EntryForm, DaysAndNoQuestionShowTheWarningInTheWindow) {
   WaitForForm(s);
   // Field 1: "*.tmp" typed over the mask; field 2: the first key clears it.
   // The third field takes one letter and is left when it is full.
-  s.Send("*.tmp" + kEnter + "35" + kEnter + "n");
+  s.Send("*.tmp" + EnterKey + "35" + EnterKey + "n");
   ASSERT_TRUE(s.WaitFor("ARE YOU SURE"));
   const VtermScreen& screen = s.Screen();
   EXPECT_EQ(Trimmed(screen.RowText(4)), "│Enter The Search Date (Or Number Of Days): 35                                │");
@@ -128,7 +128,7 @@ TEST(EntryForm, AMaskWithLettersBeyondAsciiFindsItsFiles) {
   dir.AddFile("cafe.txt", 10, 40);
   PtySession s(FormOptions(dir));
   WaitForForm(s);
-  s.Send("caf\xC3\xA9*" + kEnter + "35" + kEnter + "n");
+  s.Send("caf\xC3\xA9*" + EnterKey + "35" + EnterKey + "n");
   ASSERT_TRUE(s.WaitFor("ARE YOU SURE"));
   EXPECT_EQ(Trimmed(s.Screen().RowText(9)), "You are about to delete ALL files matching \"caf\xC3\xA9*\" and");
   s.Send("y");
@@ -143,7 +143,7 @@ TEST(EntryForm, ASecondValueThatIsNoFullDateNorPlainNumberIsRefusedInTheField) {
     SCOPED_TRACE(value);
     PtySession s(FormOptions(dir));
     WaitForForm(s);
-    s.Send(kEnter + value + kEnter);
+    s.Send(EnterKey + value + EnterKey);
     s.Pump(std::chrono::milliseconds(150));
     // Still in the second field, after the value typed.
     EXPECT_EQ(s.Screen().CursorRow(), 4);
@@ -151,7 +151,7 @@ TEST(EntryForm, ASecondValueThatIsNoFullDateNorPlainNumberIsRefusedInTheField) {
     // either; Enter past it ends the form with Y still there.
     // The field is entered again from its start: a number typed over all
     // of it is taken, and the full field is left for the third.
-    s.Send('7' + std::string(9, ' ') + "x" + kEnter);
+    s.Send('7' + std::string(9, ' ') + "x" + EnterKey);
     ASSERT_TRUE(s.WaitFor("Erase")) << s.Screen().Text();
     EXPECT_EQ(Trimmed(s.Screen().RowText(5)), "│Ask Before Deleting Files? (Y or N) Y                                        │");
     s.Send("\x1b");
@@ -170,7 +170,7 @@ TEST(EntryForm, AValueLeftUncheckedByCtrlQIsRefusedBeforeAnythingIsDeleted) {
     dir.AddFile("old.tmp", 10, 4000);
     PtySession s(FormOptions(dir));
     WaitForForm(s);
-    s.Send(kEnter + value + "\x11");
+    s.Send(EnterKey + value + "\x11");
     EXPECT_EQ(s.Wait(), 1);
     EXPECT_EQ(Trimmed(s.Screen().RowText(9)), "             Date Format ERROR!");
     EXPECT_TRUE(dir.Exists("old.tmp"));
@@ -193,7 +193,7 @@ TEST(EntryForm, OnATwentyRowTerminalEveryQuestionAndTheReportAreSeen) {
   for (int size = 10; size < 25; ++size) dir.AddFile("f" + std::to_string(size) + ".tmp", size, 100);
   PtySession s(FormOptions(dir, 20));
   WaitForForm(s);
-  s.Send(kPgDn);
+  s.Send(PgDnKey);
   for (int size = 10; size < 25; ++size) {
     const std::string question = "Erase f" + std::to_string(size) + ".tmp [" + LocalDateText(-100) + "] ? ";
     ASSERT_TRUE(s.WaitFor("(" + std::to_string(size) + ")")) << s.Screen().Text();
@@ -224,7 +224,7 @@ TEST(EntryForm, OnA120ColumnTerminalTheFormClearsEveryColumn) {
   WaitForForm(s);
   EXPECT_FALSE(s.Screen().Contains("~")) << s.Screen().Text();
   EXPECT_EQ(s.Screen().RowText(1).substr(0, 3), "╒");
-  s.Send(kPgDn);
+  s.Send(PgDnKey);
   ASSERT_TRUE(s.WaitFor("(10)"));
   s.Send("y");
   EXPECT_EQ(s.Wait(), 0);

@@ -108,7 +108,7 @@ class Session {
   int keys_ = -1;
 };
 
-const std::string kQuestion = "] ?";
+const std::string Question = "] ?";
 
 struct Swap {
   const char* what;
@@ -167,7 +167,7 @@ TEST_P(FileRaces, AnEntryChangedWhileItsQuestionWaitsIsNotDeleted) {
     dir.AddFile("b.tmp", 3, 100);
     outside.AddFile("victim.txt", 4, 100);
     Session run(dir, {"*.tmp", "30", "M"}, GetParam());
-    ASSERT_TRUE(run.WaitFor(kQuestion)) << run.Output();
+    ASSERT_TRUE(run.WaitFor(Question)) << run.Output();
     swap.act(dir, outside);
     run.Send("y");
     EXPECT_EQ(run.Status(), swap.status) << run.Output();
@@ -187,7 +187,7 @@ TEST_P(FileRaces, TheMasksDirectoryMovedAwayAndReplacedByALink) {
   dir.AddFile("sub/a.tmp", 3, 100);
   outside.AddFile("a.tmp", 3, 100);
   Session run(dir, {"sub/*.tmp", "30", "M"}, GetParam());
-  ASSERT_TRUE(run.WaitFor(kQuestion)) << run.Output();
+  ASSERT_TRUE(run.WaitFor(Question)) << run.Output();
   ASSERT_EQ(::rename(dir.PathOf("sub").c_str(), dir.PathOf("moved").c_str()), 0);
   ASSERT_EQ(::symlink(outside.Path().c_str(), dir.PathOf("sub").c_str()), 0);
   run.Send("y");

@@ -10,7 +10,7 @@
 namespace vorlix::testsupport {
 namespace {
 
-const std::string kAutoHead = Lines({kVersionLine, "", "WARNING:"});
+const std::string AutoHead = Lines({VersionLine, "", "WARNING:"});
 
 TEST(FileScan, AutomaticRunErasesTheOldFilesAndReportsTheTotals) {
   TempDir dir;
@@ -25,7 +25,7 @@ TEST(FileScan, AutomaticRunErasesTheOldFilesAndReportsTheTotals) {
   EXPECT_EQ(r.status, 0);
   // The running count is rewritten in place and then overwritten by the
   // first report line.
-  EXPECT_EQ(r.out, kAutoHead + Lines({"You are about to delete ALL files matching \"*.tmp\" and",
+  EXPECT_EQ(r.out, AutoHead + Lines({"You are about to delete ALL files matching \"*.tmp\" and",
                                       "Which were created of last modified 30 or more days ago!",
                                       "ARE YOU SURE YOU WANT TO CONTINUE? (Y or N) Yes",
                                       "Total Matches Found: 7   Total Files Erased: 7", "Total Space Freed: 2800 Bytes"}));
@@ -37,13 +37,13 @@ TEST(FileScan, NoFilesAgainstNoMatchingFiles) {
   dir.AddFile("new.tmp", 5, 0);
   ProcessResult r = Vorlix(dir, {"*.none", "30", "M"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, Lines({kVersionLine, "No Files!"}));
+  EXPECT_EQ(r.out, Lines({VersionLine, "No Files!"}));
   r = Vorlix(dir, {"*.tmp", "30", "M"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, Lines({kVersionLine, "No Matching Files Found!"}));
+  EXPECT_EQ(r.out, Lines({VersionLine, "No Matching Files Found!"}));
   r = Vorlix(dir, {"missing/*.tmp", "30", "M"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, Lines({kVersionLine, "No Files!"}));
+  EXPECT_EQ(r.out, Lines({VersionLine, "No Files!"}));
 }
 
 TEST(FileScan, TheCutOffDayItselfMatches) {
@@ -110,7 +110,7 @@ TEST(FileScan, ManualModeAsksAboutEachFile) {
     const std::string date = LocalDateText(-100);
     const char* names[] = {"a.tmp", "b.tmp", "c.tmp"};
     const char* sizes[] = {"10", "200", "3000"};
-    std::vector<std::string> expected{kVersionLine};
+    std::vector<std::string> expected{VersionLine};
     int erased = 0;
     long bytes = 0;
     for (int i = 0; i < 3; ++i) {
@@ -137,7 +137,7 @@ TEST(FileScan, EscStopsAtOnceWithTheAbortTotals) {
   // Esc at the first question.
   ProcessResult r = Vorlix(dir, {"*.tmp", "30", "M"}, "\x1b");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, Lines({kVersionLine, "Erase a.tmp [" + date + "] ?       (10)",
+  EXPECT_EQ(r.out, Lines({VersionLine, "Erase a.tmp [" + date + "] ?       (10)",
                           "Program terminated (Escape Key Was Pressed)",
                           "Matches Found: 1   No Files Deleted   No Disk Space Freed"}));
   EXPECT_EQ(dir.Names().size(), 3u);
@@ -150,7 +150,7 @@ TEST(FileScan, EscStopsAtOnceWithTheAbortTotals) {
     d.AddFile("c.tmp", 30, 100);
     r = Vorlix(d, {"*.tmp", "30", "M"}, keys);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, Lines({kVersionLine, "Erase a.tmp [" + date + "] ? Yes   (10)", "Erase b.tmp [" + date + "] ? No    (20)",
+    EXPECT_EQ(r.out, Lines({VersionLine, "Erase a.tmp [" + date + "] ? Yes   (10)", "Erase b.tmp [" + date + "] ? No    (20)",
                             "Erase c.tmp [" + date + "] ?       (30)", "Program terminated (Escape Key Was Pressed)",
                             "Matches Found: 3  Total Files Erased: 1 Total Bytes Freed: 10"}));
     EXPECT_EQ(d.Names(), (std::vector<std::string>{"b.tmp", "c.tmp"}));
@@ -189,7 +189,7 @@ TEST(FileScan, SizesAndTotalsPastFourGibibytesAreShownInFull) {
   dir.SetDate("bigger.tmp", 2020, 1, 1);
   const ProcessResult r = Vorlix(dir, {"*.tmp", "12/31/2020", "M"}, "yy");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, Lines({kVersionLine, "Erase big.tmp [01/01/2020] ? Yes   (3000000000)",
+  EXPECT_EQ(r.out, Lines({VersionLine, "Erase big.tmp [01/01/2020] ? Yes   (3000000000)",
                           "Erase bigger.tmp [01/01/2020] ? Yes   (5000000000)",
                           "Total Matches Found: 2   Total Files Erased: 2", "Total Space Freed: 8000000000 Bytes"}));
 }

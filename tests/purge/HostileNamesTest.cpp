@@ -21,7 +21,7 @@ struct HostileName {
   std::string shown;  // what the user sees (UTF-8)
 };
 
-const std::string kLong = "long" + std::string(120, 'l') + "\n" + std::string(100, 'm') + ".tmp";
+const std::string Long = "long" + std::string(120, 'l') + "\n" + std::string(100, 'm') + ".tmp";
 
 const std::vector<HostileName>& Names() {
   static const std::vector<HostileName> names = {
@@ -32,7 +32,7 @@ const std::vector<HostileName>& Names() {
       {"escape sequences", "esc\x1b[2J\x1b]0;t\a.tmp", "esc\u2190[2J\u2190]0;t\u2022.tmp"},
       {"C1 controls, encoded and raw", "c1\xc2\x9b\x9b.tmp", "c1??.tmp"},
       {"not UTF-8, and DEL", "\xff\xfe\x7f.tmp", "??\u2302.tmp"},
-      {"a long name with a line feed", kLong, "long" + std::string(120, 'l') + "\u25d9" + std::string(100, 'm') + ".tmp"},
+      {"a long name with a line feed", Long, "long" + std::string(120, 'l') + "\u25d9" + std::string(100, 'm') + ".tmp"},
   };
   return names;
 }
@@ -65,7 +65,7 @@ std::string Question(const HostileName& n, const std::string& answer) {
   return "Erase " + n.shown + " [" + LocalDateText(-100) + "] ? " + answer;
 }
 
-const std::string kRule(80, '-');
+const std::string Rule(80, '-');
 
 TEST(HostileNames, InAPipeEachQuestionIsOneLineOfGlyphs) {
   for (const HostileName& n : Names()) {
@@ -74,7 +74,7 @@ TEST(HostileNames, InAPipeEachQuestionIsOneLineOfGlyphs) {
     dir.AddFile(n.name, 3, 100);
     const ProcessResult r = Vorlix(dir, {"*.tmp", "30", "M"}, "n");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, Lines({kVersionLine, Question(n, "No    (3)"), "Total Matches Found: 1   Total Files Erased: 0",
+    EXPECT_EQ(r.out, Lines({VersionLine, Question(n, "No    (3)"), "Total Matches Found: 1   Total Files Erased: 0",
                             "Total Space Freed: 0 Bytes"}));
     EXPECT_EQ(r.err, "");
   }
@@ -88,7 +88,7 @@ TEST(HostileNames, InAPipeTheHaltReportNamesTheFileOnOneLine) {
     ASSERT_EQ(chmod(dir.PathOf(n.name).c_str(), 0444), 0);
     const ProcessResult r = Vorlix(dir, {"*.tmp", "30", "M"}, "y");
     EXPECT_EQ(r.status, 5);
-    EXPECT_EQ(r.err, Lines({"", "Program halted.", "Error #   5 (File access denied)", "Error erasing " + n.shown, kRule}));
+    EXPECT_EQ(r.err, Lines({"", "Program halted.", "Error #   5 (File access denied)", "Error erasing " + n.shown, Rule}));
     EXPECT_TRUE(dir.Exists(n.name));
   }
 }
@@ -104,7 +104,7 @@ TEST(HostileNames, InATerminalEachNameIsShownAndNothingOfItObeyed) {
     EXPECT_EQ(s.Wait(), 0);
     const VtermScreen& screen = s.Screen();
     // Nothing cleared, overwrote or moved what came before.
-    EXPECT_EQ(screen.RowText(1), kVersionLine);
+    EXPECT_EQ(screen.RowText(1), VersionLine);
     const std::string flat = Flat(screen);
     const std::string question = Question(n, "No    (3)");
     const std::size_t at = flat.find(question);
@@ -130,7 +130,7 @@ TEST(HostileNames, InATerminalTheHaltReportShowsTheName) {
     // its first rows away, as any long report text does.)
     const std::string flat = Flat(screen);
     EXPECT_NE(flat.find("Error erasing " + n.shown), std::string::npos) << screen.Text();
-    EXPECT_NE(flat.find(kRule), std::string::npos);
+    EXPECT_NE(flat.find(Rule), std::string::npos);
   }
 }
 
@@ -146,7 +146,7 @@ TEST(HostileNames, TheMaskInTheWarningIsShownAsTyped) {
   ASSERT_TRUE(s.WaitFor("(Y or N)"));
   s.Send("n");
   EXPECT_EQ(s.Wait(), 1);
-  EXPECT_EQ(s.Screen().RowText(1), kVersionLine);
+  EXPECT_EQ(s.Screen().RowText(1), VersionLine);
   EXPECT_EQ(s.Screen().RowText(4), line);
   EXPECT_EQ(s.Output().find('\a'), std::string::npos);
 }

@@ -48,7 +48,7 @@ std::string Joined(const VtermScreen& screen, int first) {
   return text;
 }
 
-const std::string kRule(80, '-');
+const std::string Rule(80, '-');
 
 TEST(NamesInEveryScript, InAPipeAsTheirUtf8InTheQuestionAndTheHaltReport) {
   for (const std::string& name : Names()) {
@@ -58,13 +58,13 @@ TEST(NamesInEveryScript, InAPipeAsTheirUtf8InTheQuestionAndTheHaltReport) {
     const std::string question = "Erase " + name + " [" + LocalDateText(-100) + "] ? ";
     const ProcessResult asked = Vorlix(dir, {"*.tmp", "30", "M"}, "n");
     EXPECT_EQ(asked.status, 0);
-    EXPECT_EQ(asked.out, Lines({kVersionLine, question + "No    (3)", "Total Matches Found: 1   Total Files Erased: 0",
+    EXPECT_EQ(asked.out, Lines({VersionLine, question + "No    (3)", "Total Matches Found: 1   Total Files Erased: 0",
                                 "Total Space Freed: 0 Bytes"}));
 
     ASSERT_EQ(chmod(dir.PathOf(name).c_str(), 0444), 0);
     const ProcessResult halted = Vorlix(dir, {"*.tmp", "30", "M"}, "y");
     EXPECT_EQ(halted.status, 5);
-    EXPECT_EQ(halted.err, Lines({"", "Program halted.", "Error #   5 (File access denied)", "Error erasing " + name, kRule}));
+    EXPECT_EQ(halted.err, Lines({"", "Program halted.", "Error #   5 (File access denied)", "Error erasing " + name, Rule}));
   }
 }
 
@@ -79,7 +79,7 @@ TEST(NamesInEveryScript, InATerminalInTheCellsTheTerminalGivesThem) {
       s.Send("n");
       EXPECT_EQ(s.Wait(), 0);
       const VtermScreen& screen = s.Screen();
-      EXPECT_EQ(screen.RowText(1), kVersionLine);
+      EXPECT_EQ(screen.RowText(1), VersionLine);
       // The answer went over the size part's first blanks, and the report
       // comes on the row after the question, however many rows it took.
       const std::string question = "Erase " + name + " [" + LocalDateText(-100) + "] ? No    (3)";
@@ -99,7 +99,7 @@ TEST(NamesInEveryScript, InATerminalInTheCellsTheTerminalGivesThem) {
     EXPECT_EQ(screen.RowText(3), "Error #   5 (File access denied)");
     // The box grew by the rows the name fills: the rule follows it.
     int rule = 4;
-    while (rule < screen.Rows() && screen.RowText(rule) != kRule) ++rule;
+    while (rule < screen.Rows() && screen.RowText(rule) != Rule) ++rule;
     ASSERT_LT(rule, screen.Rows()) << screen.Text();
     std::string line;
     for (int row = 4; row < rule; ++row) line += screen.RowText(row);

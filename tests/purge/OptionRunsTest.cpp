@@ -13,7 +13,7 @@
 namespace vorlix::testsupport {
 namespace {
 
-const std::string kWarning = Lines({kVersionLine, "", "WARNING:", "You are about to delete ALL files matching \"*.tmp\" and",
+const std::string WarningLines = Lines({VersionLine, "", "WARNING:", "You are about to delete ALL files matching \"*.tmp\" and",
                                     "Which were created of last modified 30 or more days ago!"});
 
 // True when every line of a text is one JSON object (an empty text too).
@@ -41,7 +41,7 @@ TEST(OptionRuns, YesAnswersTheWarningWithoutReadingAKeyAndLeavesTheQuestionsOfFl
     std::string out;  // empty: not compared
     std::vector<std::string> left;
   };
-  const std::string confirmed = kWarning + Lines({"ARE YOU SURE YOU WANT TO CONTINUE? (Y or N) Yes",
+  const std::string confirmed = WarningLines + Lines({"ARE YOU SURE YOU WANT TO CONTINUE? (Y or N) Yes",
                                                   "Total Matches Found: 2   Total Files Erased: 2",
                                                   "Total Space Freed: 5 Bytes"});
   for (const Case& c : std::vector<Case>{
@@ -113,7 +113,7 @@ TEST(OptionRuns, WithJsonTheConsoleGoesToStandardErrorAndStandardOutputHoldsReco
     }
     const ProcessResult& json = runs[0];
     EXPECT_TRUE(JsonLinesOnly(json.out)) << json.out;
-    EXPECT_EQ(json.err.substr(0, kWarning.size()), kWarning);
+    EXPECT_EQ(json.err.substr(0, WarningLines.size()), WarningLines);
     EXPECT_EQ(json.err, runs[1].out);
   }
 }
@@ -125,7 +125,7 @@ TEST(OptionRuns, WithJsonInATerminalTheWarningIsAskedOnTheTerminal) {
   dir.AddFile("old.tmp", 3, 40);
   PtySession s(Terminal(dir, {"/bin/sh", "-c", std::string("exec ") + VORLIX_BINARY + " --json '*.tmp' 30 A > records"}));
   ASSERT_TRUE(s.WaitFor("ARE YOU SURE YOU WANT TO CONTINUE? (Y or N)")) << s.Output();
-  EXPECT_TRUE(s.Screen().Contains(kVersionLine));
+  EXPECT_TRUE(s.Screen().Contains(VersionLine));
   s.Send("y");
   EXPECT_EQ(s.Wait(), 0) << s.Output();
   EXPECT_TRUE(s.Screen().Contains("Total Matches Found: 1   Total Files Erased: 1"));

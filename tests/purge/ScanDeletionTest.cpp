@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/platform/ConsoleEvents.h"
 #include "common/platform/ScreenObserver.h"
 #include "memory/MemoryPlatform.h"
 #include "purge/PurgeProgram.h"
@@ -19,7 +20,7 @@ namespace vorlix {
 namespace {
 
 // Counts every change a front-end would be told of (and could write out).
-struct CountingObserver : ScreenObserver {
+struct CountingObserver : ScreenObserver, ConsoleEvents {
   void CellsChanged(int, int, int) override { ++changes; }
   void RegionCleared(int, int, int, int) override { ++changes; }
   void RegionScrolled(int, int, int, int) override { ++changes; }
@@ -31,7 +32,10 @@ struct CountingObserver : ScreenObserver {
 };
 
 struct Rig : MemoryPlatform {
-  Rig() : MemoryPlatform(25, LocalDateTime{2026, 12, 22, 9, 30, 0, 0}) { screen.SetObserver(&observer); }
+  Rig() : MemoryPlatform(25, LocalDateTime{2026, 12, 22, 9, 30, 0, 0}) {
+    screen.SetObserver(&observer);
+    Services().consoleEvents = &observer;
+  }
   int Run(const std::vector<std::string>& params) {
     Runtime rt(Services());
     PurgeProgram program(rt);
@@ -89,7 +93,7 @@ TEST(ScanDeletion, TheAgeTestReadsTodayForEveryFile) {
 // the running count's row as it stands after each change of it, with the
 // place the cursor had at that change, and the count written last when
 // error output begins.
-struct PacedObserver : ScreenObserver {
+struct PacedObserver : ScreenObserver, ConsoleEvents {
   explicit PacedObserver(const TextScreen& s) : screen(s) {}
   bool ShowsChangesNow() const override { return showing; }
   void CellsChanged(int row, int, int) override {
@@ -117,6 +121,7 @@ TEST(ScanDeletion, TheRunningCountIsOnTheScreenWheneverItIsShown) {
   MemoryPlatform rig(25, LocalDateTime{2026, 12, 22, 9, 30, 0, 0});
   PacedObserver observer(rig.screen);
   rig.screen.SetObserver(&observer);
+  rig.Services().consoleEvents = &observer;
   for (int i = 1; i <= 25; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "a%02d.tmp", i);
@@ -142,6 +147,7 @@ TEST(ScanDeletion, TheRunningCountIsOnTheScreenWheneverItIsShown) {
   MemoryPlatform halted(25, LocalDateTime{2026, 12, 22, 9, 30, 0, 0});
   PacedObserver quiet(halted.screen);
   halted.screen.SetObserver(&quiet);
+  halted.Services().consoleEvents = &quiet;
   for (int i = 1; i <= 12; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "b%02d.tmp", i);

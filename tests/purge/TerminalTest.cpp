@@ -229,7 +229,7 @@ TEST(Terminal, AnAutomaticRunAtTheBottomScrollsAndCountsOnOneRow) {
   EXPECT_EQ(s.Wait(), 0);
   const VtermScreen& screen = s.Screen();
   EXPECT_EQ(Trimmed(screen.RowText(16)), "line 24");
-  EXPECT_EQ(Trimmed(screen.RowText(17)), kVersionLine);
+  EXPECT_EQ(Trimmed(screen.RowText(17)), VersionLine);
   EXPECT_EQ(Trimmed(screen.RowText(19)), "WARNING:");
   EXPECT_EQ(Trimmed(screen.RowText(22)), "ARE YOU SURE YOU WANT TO CONTINUE? (Y or N) Yes");
   // The running count was rewritten on this row, then the report over it.

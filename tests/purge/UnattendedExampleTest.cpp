@@ -51,7 +51,7 @@ std::vector<std::string> CommandWords(const std::string& line) {
   return words;
 }
 
-const std::map<std::string, std::string> kUnattended = {{"TERM", ""}, {"LANG", ""}, {"LC_ALL", ""}, {"COUNTRY", ""}};
+const std::map<std::string, std::string> Unattended = {{"TERM", ""}, {"LANG", ""}, {"LC_ALL", ""}, {"COUNTRY", ""}};
 
 // A scratch directory with files 40 and 3 days old, one on either side of
 // the examples' number of days, and one that does not match.
@@ -80,7 +80,7 @@ TEST(UnattendedExample, TheServiceDeletesTheOldFilesOfItsDirectory) {
   TempDir dir;
   AddFiles(dir, extension);
 
-  const ProcessResult r = RunProcess(argv, "", dir.Path(), kUnattended);
+  const ProcessResult r = RunProcess(argv, "", dir.Path(), Unattended);
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   // The journal shows what was asked and the answer.
   EXPECT_NE(r.out.find("ARE YOU SURE YOU WANT TO CONTINUE? (Y or N) Yes\n"), std::string::npos) << r.out;
@@ -114,7 +114,7 @@ TEST(UnattendedExample, TheCrontabLineDeletesTheOldFilesOfItsDirectory) {
   command.replace(maskAt, slash - maskAt, dir.Path());
   command.replace(0, std::string("/usr/bin/vorlix").size(), VORLIX_BINARY);
 
-  const ProcessResult r = RunProcess({"/bin/sh", "-c", command}, "", "/", kUnattended);
+  const ProcessResult r = RunProcess({"/bin/sh", "-c", command}, "", "/", Unattended);
   EXPECT_EQ(r.status, 0) << command << "\n" << r.out << r.err;
   EXPECT_NE(r.out.find("Total Matches Found: 1   Total Files Erased: 1"), std::string::npos) << r.out;
   EXPECT_EQ(r.err, "");

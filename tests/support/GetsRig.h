@@ -10,7 +10,7 @@
 #include "common/ExitChain.h"
 #include "common/ProgramEnd.h"
 #include "common/country/CountrySettings.h"
-#include "common/platform/ScreenObserver.h"
+#include "common/platform/ConsoleEvents.h"
 #include "common/text/TextHelpers.h"
 #include "dates/DateLibrary.h"
 #include "screen/gets/GetDefinitions.h"
@@ -58,7 +58,7 @@ struct GetVariables {
 
 // Notes where the cursor stood when the halt report rang its bell, before
 // the report moved it.
-struct CursorAtHalt : ScreenObserver {
+struct CursorAtHalt : ConsoleEvents {
   explicit CursorAtHalt(TextScreen& s) : screen(s) {}
   void BellRung() override {
     row = screen.CursorRow();
@@ -70,7 +70,7 @@ struct CursorAtHalt : ScreenObserver {
 
 struct GetsRig : ScreenRig {
   explicit GetsRig(bool start = true) {
-    screen.SetObserver(&halt);
+    console.SetEvents(&halt);
     if (start) gets.ScreenInit(chain);
   }
 

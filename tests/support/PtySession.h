@@ -50,7 +50,7 @@ struct PtyOptions {
 class PtySession {
  public:
   using Millis = std::chrono::milliseconds;
-  static constexpr Millis kDefaultTimeout{5000};
+  static constexpr Millis DefaultTimeout{5000};
 
   // Starts the program; throws std::runtime_error when it cannot.
   explicit PtySession(PtyOptions options);
@@ -68,9 +68,9 @@ class PtySession {
   // Sends bytes to the program as typed keys.
   void Send(std::string_view bytes);
   // Reads output until `text` is on the screen; false after the timeout.
-  bool WaitFor(std::string_view text, Millis timeout = kDefaultTimeout);
+  bool WaitFor(std::string_view text, Millis timeout = DefaultTimeout);
   // Reads output until `done()` holds; false after the timeout.
-  bool WaitUntil(const std::function<bool()>& done, Millis timeout = kDefaultTimeout);
+  bool WaitUntil(const std::function<bool()>& done, Millis timeout = DefaultTimeout);
   // Reads output for the given time.
   void Pump(Millis duration);
   // Sends a signal to the program.
@@ -86,7 +86,7 @@ class PtySession {
   // Waits for the program to end, reading its output meanwhile, and returns
   // its exit code, 128 + the signal that ended it, or -1 when it had not
   // ended within the timeout (it is then killed).
-  int Wait(Millis timeout = kDefaultTimeout);
+  int Wait(Millis timeout = DefaultTimeout);
   bool Running();
 
  private:

@@ -11,7 +11,7 @@
 
 namespace vorlix::testsupport {
 
-inline const std::string kVersionLine = "VORLIX Version 1.32E  Copyright (c) The VORLIX Developers";
+inline const std::string VersionLine = "VORLIX Version 1.32E  Copyright (c) The VORLIX Developers";
 
 // Runs vorlix in the directory with the parameters and the keys on standard
 // input; standard output is a pipe, so the stream front-end writes plain text.

@@ -9,11 +9,11 @@ namespace vorlix {
 namespace {
 
 // The four yes/no pairs, "no" letter first.
-constexpr std::string_view kYesNoPairs = "NYNSNONJ";
+constexpr std::string_view YesNoPairs = "NYNSNONJ";
 
 struct Language {
   char decimalPoint;
-  int yesNoPair;  // index of the pair in kYesNoPairs
+  int yesNoPair;  // index of the pair in YesNoPairs
   std::string_view trueLetters;
   std::string_view falseLetters;
   std::string_view logicalLetters;
@@ -21,7 +21,7 @@ struct Language {
 
 // Indexed by date-format code; code 1 (year, month, day) has no language of
 // its own and keeps whatever is in force.
-constexpr std::array<Language, date_format::Last + 1> kLanguages = {{
+constexpr std::array<Language, date_format::Last + 1> Languages = {{
     {'.', 0, "TY", " FN", "FNTYfnty"},  // 0: month, day, year
     {'.', 0, "TY", " FN", "FNTYfnty"},  // 1: not applied
     {'.', 0, "TY", " FN", "FNTYfnty"},  // 2: United Kingdom
@@ -84,14 +84,14 @@ void CountrySettings::SetCountryDefaults() {
 }
 
 void CountrySettings::SetLanguage(std::uint8_t code) {
-  if (code >= kLanguages.size()) code = date_format::MonthDayYear;
+  if (code >= Languages.size()) code = date_format::MonthDayYear;
   CountryDateFormat = code;
   dateFormat_ = code;
   if (code == date_format::YearMonthDay) return;
-  const Language& language = kLanguages[code];
+  const Language& language = Languages[code];
   LogicalTrueLetters = language.trueLetters;
   LogicalFalseLetters = language.falseLetters;
-  YesNoLetters = kYesNoPairs.substr(static_cast<std::size_t>(language.yesNoPair) * 2, 2);
+  YesNoLetters = YesNoPairs.substr(static_cast<std::size_t>(language.yesNoPair) * 2, 2);
   LogicalLetters = language.logicalLetters;
   text_.DecimalPoint = language.decimalPoint;
 }

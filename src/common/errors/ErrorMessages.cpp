@@ -15,7 +15,7 @@ struct MessageEntry {
   std::string_view text;
 };
 
-constexpr std::array kMessages = {
+constexpr std::array Messages = {
     // Operating-system codes.
     MessageEntry{1, 1, "Invalid DOS function code"},
     MessageEntry{2, 2, "File not found"},
@@ -142,15 +142,15 @@ constexpr std::array kMessages = {
     MessageEntry{1300, 1300, "File format not supported"},
 };
 
-constexpr std::string_view kUndefined = "Undefined error";
+constexpr std::string_view Undefined = "Undefined error";
 
 }  // namespace
 
 std::string ErrorMessage(std::uint16_t code) {
-  for (const MessageEntry& entry : kMessages) {
+  for (const MessageEntry& entry : Messages) {
     if (code >= entry.first && code <= entry.last) return std::string(entry.text);
   }
-  return std::string(kUndefined);
+  return std::string(Undefined);
 }
 
 }  // namespace vorlix

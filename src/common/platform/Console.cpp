@@ -6,7 +6,7 @@
 
 namespace vorlix {
 
-Console::Console(TextScreen& screen) : screen_(screen) {
+Console::Console(TextScreen& screen, ConsoleEvents* events) : screen_(screen), events_(events) {
   window_ = WindowRect{1, 1, TextScreen::Columns, screen.Rows()};
 }
 
@@ -23,10 +23,12 @@ void Console::RestoreWindow(const WindowRect& window) {
 
 void Console::NewLine(bool wrapped) {
   const int row = screen_.CursorRow();
-  if (wrapped) {
-    screen_.WrapLine(row >= window_.bottom ? window_.bottom : row + 1);
-  } else {
-    screen_.EndLine();
+  if (events_ != nullptr) {
+    if (wrapped) {
+      events_->LineWrapped(row >= window_.bottom ? window_.bottom : row + 1);
+    } else {
+      events_->LineEnded();
+    }
   }
   if (row >= window_.bottom) {
     screen_.ScrollUp(window_.left, window_.top, window_.right, window_.bottom, Cell{' ', attr_});
@@ -39,7 +41,7 @@ void Console::NewLine(bool wrapped) {
 void Console::Put(std::uint8_t ch) {
   switch (ch) {
     case 7:
-      screen_.RingBell();
+      if (events_ != nullptr) events_->BellRung();
       return;
     case 8:
       if (screen_.CursorCol() > window_.left) screen_.SetCursor(screen_.CursorRow(), screen_.CursorCol() - 1);
@@ -150,18 +152,19 @@ void Console::WriteLine(std::string_view text) {
 }
 
 void Console::WriteNotice(std::string_view line) {
-  ScreenObserver* observer = screen_.Observer();
-  if (observer != nullptr) observer->NoticeBegins(std::string(line));
+  // The same events hear the notice end that heard it begin.
+  ConsoleEvents* events = events_;
+  if (events != nullptr) events->NoticeBegins(std::string(line));
   WriteLine(line);
-  if (observer != nullptr) observer->NoticeEnds();
+  if (events != nullptr) events->NoticeEnds();
 }
 
 void Console::BeginErrorOutput(const std::vector<std::string>& lines) {
-  if (ScreenObserver* observer = screen_.Observer()) observer->ErrorOutputBegins(lines);
+  if (events_ != nullptr) events_->ErrorOutputBegins(lines);
 }
 
 void Console::EndErrorOutput() {
-  if (ScreenObserver* observer = screen_.Observer()) observer->ErrorOutputEnds();
+  if (events_ != nullptr) events_->ErrorOutputEnds();
 }
 
 void Console::ClearWindow() {

@@ -7,6 +7,9 @@
 // WriteName (UTF-8) or WriteGlyphs (code page 437), which show every
 // character and obey none.
 // Cursor positions given to and read from the console are window-relative.
+// What the console does beside the cells and the cursor (a line end, a
+// wrap, the bell, error output and notices) it tells its events
+// (ConsoleEvents), which the platform sets up: the front-end's, or none.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/platform/ConsoleEvents.h"
 #include "common/platform/TextScreen.h"
 
 namespace vorlix {
@@ -41,10 +45,13 @@ struct WindowRect {
 
 class Console {
  public:
-  explicit Console(TextScreen& screen);
+  // The console on `screen`, telling `events` (none: nobody is told).
+  explicit Console(TextScreen& screen, ConsoleEvents* events = nullptr);
 
   TextScreen& Screen() { return screen_; }
   const TextScreen& Screen() const { return screen_; }
+  // Who hears the console's events from now on (none: nobody).
+  void SetEvents(ConsoleEvents* events) { events_ = events; }
 
   // The attribute of the console's output and clearing.
   std::uint8_t Attribute() const { return attr_; }
@@ -109,6 +116,7 @@ class Console {
   void Advance(int row, int last);
 
   TextScreen& screen_;
+  ConsoleEvents* events_;
   WindowRect window_;
   std::uint8_t attr_ = 0x07;
 };

@@ -66,10 +66,10 @@ bool IsStarAndPlainTail(std::string_view pattern) {
 }
 
 bool GeneralMatch(std::string_view pattern, std::string_view name) {
-  constexpr std::size_t kNoStar = std::string_view::npos;
+  constexpr std::size_t NoStar = std::string_view::npos;
   std::size_t p = 0;
   std::size_t n = 0;
-  std::size_t starPattern = kNoStar;  // the pattern position after the last "*"
+  std::size_t starPattern = NoStar;  // the pattern position after the last "*"
   std::size_t starName = 0;           // where the run of that "*" ends now
   while (n < name.size()) {
     if (p < pattern.size() && pattern[p] == '*') {
@@ -81,7 +81,7 @@ bool GeneralMatch(std::string_view pattern, std::string_view name) {
     } else if (p < pattern.size() && SameChar(pattern, p, name, n)) {
       p += CharLength(pattern, p);
       n += CharLength(name, n);
-    } else if (starPattern != kNoStar) {
+    } else if (starPattern != NoStar) {
       // Let the last "*" take one more character and try again after it.
       starName += CharLength(name, starName);
       n = starName;

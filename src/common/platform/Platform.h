@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/platform/Clock.h"
+#include "common/platform/ConsoleEvents.h"
 #include "common/platform/Environment.h"
 #include "common/platform/FileSystem.h"
 #include "common/platform/HeapBudget.h"
@@ -21,6 +22,9 @@ struct Platform {
   HeapBudget& heap;
   KeySource& keys;
   FileSystem& files;
+  // Who hears the console's events (the front-end's); none in tests that
+  // do not listen.
+  ConsoleEvents* consoleEvents = nullptr;
 };
 
 }  // namespace vorlix

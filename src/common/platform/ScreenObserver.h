@@ -1,10 +1,9 @@
-// ScreenObserver: what a front-end is told about changes to the text screen
-// model. The terminal front-end redraws from the model; the stream front-end
-// turns the console's lines into text.
+// ScreenObserver: what the screen model tells the one that shows it: that
+// cells, the cursor or the cursor's shape changed. The terminal renderer
+// draws from the model; the stream front-end copies the cells of its current
+// line. What the console does beside the model (line ends, the bell, error
+// output) goes through its own channel, ConsoleEvents.
 #pragma once
-
-#include <string>
-#include <vector>
 
 namespace vorlix {
 
@@ -20,26 +19,8 @@ class ScreenObserver {
   virtual void RegionScrolled(int /*left*/, int /*top*/, int /*right*/, int /*bottom*/) {}
   // The cursor moved; the model already holds the new place.
   virtual void CursorMoved(int /*oldRow*/, int /*oldCol*/) {}
-  // The console ended a line (a line feed).
-  virtual void LineEnded() {}
-  // The console's line ran past the window's right edge and goes on at the
-  // start of `nextRow` (the row it is on after any scroll).
-  virtual void LineWrapped(int /*nextRow*/) {}
+  // The cursor's shape changed; the model already holds the new one.
   virtual void CursorShapeChanged() {}
-  virtual void BellRung() {}
-  // Error output is about to be drawn, from the top of the screen, until
-  // ErrorOutputEnds; `lines` are its lines as UTF-8 text. A stream front-end
-  // writes them to the error output instead of what is drawn meanwhile.
-  virtual void ErrorOutputBegins(const std::vector<std::string>& /*lines*/) {}
-  virtual void ErrorOutputEnds() {}
-  // A notice, a line beside the program's regular output (such as a warning
-  // for a log), is about to be written through the console; `line` is its
-  // text (code page 437, as the console writes it). A stream front-end sends
-  // it to the error output.
-  virtual void NoticeBegins(const std::string& /*line*/) {}
-  virtual void NoticeEnds() {}
-  // The program is ending: everything pending goes out now.
-  virtual void Finish() {}
   // Whether a change made now would reach the user at once. False when it
   // would only be seen later anyway (a stream front-end writes a line out
   // when it ends, a terminal front-end draws at most so many times a

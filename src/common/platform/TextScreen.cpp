@@ -228,16 +228,4 @@ void TextScreen::SetCursorShape(std::uint16_t shape) {
   if (observer_) observer_->CursorShapeChanged();
 }
 
-void TextScreen::RingBell() {
-  if (observer_) observer_->BellRung();
-}
-
-void TextScreen::EndLine() {
-  if (observer_) observer_->LineEnded();
-}
-
-void TextScreen::WrapLine(int nextRow) {
-  if (observer_) observer_->LineWrapped(nextRow);
-}
-
 }  // namespace vorlix

@@ -1,7 +1,7 @@
 // TextScreen: the model of the text screen. 80 columns by Rows() rows of code
 // page 437 character/attribute cells, a cursor and its shape. Positions are
-// absolute and counted from 1. Every change is reported to the observer (the
-// front-end), which shows the model to the user.
+// absolute and counted from 1. Every change of the cells, the cursor or its
+// shape is reported to the observer (what shows the model to the user).
 //
 // A cell may also show a character the code page lacks (a file name's, in
 // any script): its glyph (CellGlyph) says so, while the cell itself, as
@@ -101,10 +101,6 @@ class TextScreen {
 
   std::uint16_t CursorShape() const { return cursorShape_; }
   void SetCursorShape(std::uint16_t shape);
-
-  void RingBell();
-  void EndLine();
-  void WrapLine(int nextRow);
 
  private:
   int Index(int row, int col) const { return (row - 1) * Columns + (col - 1); }

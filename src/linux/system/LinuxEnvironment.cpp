@@ -10,7 +10,7 @@ namespace vorlix {
 namespace {
 
 // Two-letter territory codes and their international telephone codes.
-constexpr std::array<std::pair<std::string_view, std::uint16_t>, 70> kTerritories{{
+constexpr std::array<std::pair<std::string_view, std::uint16_t>, 70> Territories{{
     {"AE", 971}, {"AR", 54},  {"AT", 43},  {"AU", 61},  {"BE", 32},  {"BG", 359}, {"BR", 55},
     {"BY", 375}, {"CA", 1},   {"CH", 41},  {"CL", 56},  {"CN", 86},  {"CO", 57},  {"CY", 357},
     {"CZ", 420}, {"DE", 49},  {"DK", 45},  {"EE", 372}, {"EG", 20},  {"ES", 34},  {"FI", 358},
@@ -62,9 +62,9 @@ std::uint16_t LinuxEnvironment::CountryOfTerritory(std::string_view territory) {
   std::string upper(territory);
   for (char& c : upper)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  const auto it = std::find_if(kTerritories.begin(), kTerritories.end(),
+  const auto it = std::find_if(Territories.begin(), Territories.end(),
                                [&](const auto& entry) { return entry.first == upper; });
-  return it == kTerritories.end() ? 0 : it->second;
+  return it == Territories.end() ? 0 : it->second;
 }
 
 }  // namespace vorlix

@@ -14,12 +14,12 @@ namespace vorlix {
 namespace {
 
 // The C library's zone when TZ is unset.
-constexpr const char* kDefaultZoneFile = "/etc/localtime";
-constexpr std::int64_t kDay = 86400;
+constexpr const char* DefaultZoneFile = "/etc/localtime";
+constexpr std::int64_t Day = 86400;
 // Time stamps this far from 1970 either way (some 34,800 years) are dated
 // by the arithmetic; the C library takes the rest, and says which have no
 // date it can give.
-constexpr std::int64_t kArithmeticRange = std::int64_t{1} << 40;
+constexpr std::int64_t ArithmeticRange = std::int64_t{1} << 40;
 
 // The proleptic Gregorian date of a day counted from 1 January 1970, as the
 // C library counts its days.
@@ -82,8 +82,8 @@ struct ZoneHeader {
 
 // The header at `at`, for data whose times take `timeSize` bytes.
 std::optional<ZoneHeader> ReadHeader(std::string_view bytes, std::size_t at, std::size_t timeSize) {
-  constexpr std::size_t kHeaderSize = 44;
-  if (bytes.size() < at + kHeaderSize || bytes.substr(at, 4) != "TZif") return std::nullopt;
+  constexpr std::size_t HeaderSize = 44;
+  if (bytes.size() < at + HeaderSize || bytes.substr(at, 4) != "TZif") return std::nullopt;
   ZoneHeader header;
   header.version = bytes[at + 4];
   const std::uint64_t utIndicators = BigEndian32(bytes, at + 20);
@@ -94,7 +94,7 @@ std::optional<ZoneHeader> ReadHeader(std::string_view bytes, std::size_t at, std
   const std::uint64_t characters = BigEndian32(bytes, at + 40);
   const std::uint64_t length = std::uint64_t{header.transitions} * (timeSize + 1) + std::uint64_t{header.types} * 6 +
                                characters + std::uint64_t{header.leaps} * (timeSize + 4) + stdIndicators + utIndicators;
-  if (bytes.size() - at - kHeaderSize < length) return std::nullopt;
+  if (bytes.size() - at - HeaderSize < length) return std::nullopt;
   header.dataLength = static_cast<std::size_t>(length);
   return header;
 }
@@ -144,9 +144,9 @@ LocalDates::LocalDates() {
   if (std::getenv("TZ") != nullptr) return;
   // The zone file as the C library has it: read before and after tzset(),
   // which reads it again if it changed, and the same both times.
-  const std::optional<std::string> before = ReadSmallFile(kDefaultZoneFile);
+  const std::optional<std::string> before = ReadSmallFile(DefaultZoneFile);
   ::tzset();
-  const std::optional<std::string> after = ReadSmallFile(kDefaultZoneFile);
+  const std::optional<std::string> after = ReadSmallFile(DefaultZoneFile);
   if (!before || !after || *before != *after || !NeverChangesOffset(*after)) return;
   // The offset itself comes from the C library, and its own answer for now
   // must be what the arithmetic gives.
@@ -155,8 +155,8 @@ LocalDates::LocalDates() {
   if (::localtime_r(&now, &local) == nullptr) return;
   const long offset = local.tm_gmtoff;
   const std::int64_t seconds = static_cast<std::int64_t>(now) + offset;
-  const CalendarDate date = DateOfDay(FloorDivide(seconds, kDay));
-  const std::int64_t secondOfDay = seconds - FloorDivide(seconds, kDay) * kDay;
+  const CalendarDate date = DateOfDay(FloorDivide(seconds, Day));
+  const std::int64_t secondOfDay = seconds - FloorDivide(seconds, Day) * Day;
   if (date.year != local.tm_year + 1900 || date.month != local.tm_mon + 1 || date.day != local.tm_mday ||
       secondOfDay != local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec)
     return;
@@ -165,8 +165,8 @@ LocalDates::LocalDates() {
 
 std::optional<CalendarDate> LocalDates::DateOf(std::time_t time) {
   const auto seconds = static_cast<std::int64_t>(time);
-  if (fixedOffset_ && seconds > -kArithmeticRange && seconds < kArithmeticRange) {
-    const std::int64_t day = FloorDivide(seconds + *fixedOffset_, kDay);
+  if (fixedOffset_ && seconds > -ArithmeticRange && seconds < ArithmeticRange) {
+    const std::int64_t day = FloorDivide(seconds + *fixedOffset_, Day);
     if (day != lastDay_) {
       lastDay_ = day;
       lastDate_ = DateOfDay(day);

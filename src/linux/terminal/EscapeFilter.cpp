@@ -9,14 +9,14 @@
 namespace vorlix {
 namespace {
 
-constexpr unsigned char kEsc = 0x1B;
-constexpr unsigned char kCsi = 0x9B;          // the 8-bit CSI
-constexpr unsigned char kDcs = 0x90;          // 8-bit control strings
-constexpr unsigned char kOsc = 0x9D;
-constexpr unsigned char kStringEnd = 0x9C;    // ST, or ESC backslash
-constexpr unsigned char kBell = 0x07;         // ends a control string too, as xterm takes it
-constexpr long kMaxCodePoint = 0x10FFFF;
-constexpr int kMouseDataBytes = 3;            // button, column, row
+constexpr unsigned char EscByte = 0x1B;
+constexpr unsigned char CsiByte = 0x9B;        // the 8-bit CSI
+constexpr unsigned char DcsByte = 0x90;        // 8-bit control strings
+constexpr unsigned char OscByte = 0x9D;
+constexpr unsigned char StringEndByte = 0x9C;  // ST, or ESC backslash
+constexpr unsigned char BellByte = 0x07;       // ends a control string too, as xterm takes it
+constexpr long MaxCodePoint = 0x10FFFF;
+constexpr int MouseDataBytes = 3;              // button, column, row
 
 bool IsFinal(unsigned char b) { return b >= 0x40 && b < 0x80; }
 bool IsDigit(unsigned char b) { return b >= '0' && b <= '9'; }
@@ -36,12 +36,12 @@ std::vector<long> Parameters(std::string_view text) {
     present = true;
     // At most MaxParameterBytes digits: no overflow, but held below the
     // largest code point plus one, which is all the tests need.
-    values.back() = std::min(values.back() * 10 + (c - '0'), kMaxCodePoint + 1);
+    values.back() = std::min(values.back() * 10 + (c - '0'), MaxCodePoint + 1);
   }
   return values;
 }
 
-bool IsCodePoint(long value) { return value >= 0 && value <= kMaxCodePoint; }
+bool IsCodePoint(long value) { return value >= 0 && value <= MaxCodePoint; }
 
 // libtermkey reads "CSI ... M" with fewer than three parameters and no marker
 // as an X10 mouse report, whose three data bytes follow the final byte.
@@ -86,7 +86,7 @@ bool EscapeFilter::SafeCsi(std::string_view parameters, unsigned char final) {
 
 void EscapeFilter::Emit(unsigned char b, Output& out) {
   out.bytes.push_back(static_cast<char>(b));
-  lastOutEsc_ = b == kEsc;
+  lastOutEsc_ = b == EscByte;
 }
 
 void EscapeFilter::Pass(std::string_view in, Output& out) {
@@ -108,12 +108,12 @@ void EscapeFilter::Pass(std::string_view in, Output& out) {
         if (IsFinal(b)) state_ = State::Normal;
         break;
       case State::String:
-        if (b == kStringEnd || b == kBell) state_ = State::Normal;
-        else if (b == kEsc) state_ = State::StringEsc;
+        if (b == StringEndByte || b == BellByte) state_ = State::Normal;
+        else if (b == EscByte) state_ = State::StringEsc;
         break;
       case State::StringEsc:
-        if (b == '\\' || b == kStringEnd || b == kBell) state_ = State::Normal;
-        else if (b != kEsc) state_ = State::String;
+        if (b == '\\' || b == StringEndByte || b == BellByte) state_ = State::Normal;
+        else if (b != EscByte) state_ = State::String;
         break;
       case State::MouseData:
         if (--mouseBytes_ == 0) state_ = State::Normal;
@@ -130,10 +130,10 @@ void EscapeFilter::Normal(unsigned char b, Output& out) {
     return;
   }
   utf8Needed_ = 0;
-  if (b == kEsc) {
+  if (b == EscByte) {
     if (pendingEscs_ == MaxEscRun) {
       // The earliest of the run is a lone Esc, decoded at once.
-      Emit(kEsc, out);
+      Emit(EscByte, out);
       out.forceAfter.push_back(out.bytes.size());
       lastOutEsc_ = false;
     } else {
@@ -149,7 +149,7 @@ void EscapeFilter::Normal(unsigned char b, Output& out) {
     const std::size_t own = pendingEscs_;
     EmitEscs(pendingEscs_ - own, out);
     pendingEscs_ = 0;
-    intro_.assign(own, static_cast<char>(kEsc));
+    intro_.assign(own, static_cast<char>(EscByte));
     intro_.push_back(static_cast<char>(b));
     parameters_.clear();
     state_ = b == '[' ? State::Csi : State::String;
@@ -157,13 +157,13 @@ void EscapeFilter::Normal(unsigned char b, Output& out) {
   }
   EmitEscs(pendingEscs_, out);
   pendingEscs_ = 0;
-  if (b == kCsi) {
+  if (b == CsiByte) {
     intro_.assign(1, static_cast<char>(b));
     parameters_.clear();
     state_ = State::Csi;
     return;
   }
-  if (b == kDcs || b == kOsc) {
+  if (b == DcsByte || b == OscByte) {
     state_ = State::String;
     return;
   }
@@ -175,7 +175,7 @@ void EscapeFilter::Normal(unsigned char b, Output& out) {
 void EscapeFilter::EndCsi(unsigned char final, Output& out) {
   state_ = State::Normal;
   if (IsX10Mouse(parameters_, final)) {
-    mouseBytes_ = kMouseDataBytes;
+    mouseBytes_ = MouseDataBytes;
     state_ = State::MouseData;
     return;
   }
@@ -186,7 +186,7 @@ void EscapeFilter::EndCsi(unsigned char final, Output& out) {
 }
 
 void EscapeFilter::EmitEscs(std::size_t count, Output& out) {
-  for (std::size_t i = 0; i < count; ++i) Emit(kEsc, out);
+  for (std::size_t i = 0; i < count; ++i) Emit(EscByte, out);
 }
 
 void EscapeFilter::Release(Output& out) {

@@ -16,9 +16,9 @@ namespace vorlix {
 namespace {
 
 // How many bytes go to libtermkey at a time (its buffer holds 256).
-constexpr std::size_t kPushPiece = 64;
+constexpr std::size_t PushPiece = 64;
 
-constexpr int kFlags = TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_NOSTART | TERMKEY_FLAG_CONVERTKP;
+constexpr int Flags = TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_NOSTART | TERMKEY_FLAG_CONVERTKP;
 
 constexpr KeyPress Char(int ch) { return KeyPress{static_cast<std::uint8_t>(ch), 0}; }
 constexpr KeyPress Extended(std::uint8_t scan) { return KeyPress{0, scan}; }
@@ -248,7 +248,7 @@ bool KeyDecoder::IsPlain(unsigned char byte) const {
 
 bool KeyDecoder::Open(const std::string& term, bool requireEntry) {
   HookState state;
-  TermKey* raw = termkey_new_abstract(term.c_str(), kFlags);
+  TermKey* raw = termkey_new_abstract(term.c_str(), Flags);
   if (raw == nullptr) return false;
   std::unique_ptr<TermKey, TermKeyDeleter> tk(raw);
   termkey_hook_terminfo_getstr(raw, &TerminfoHook, &state);
@@ -298,7 +298,7 @@ void KeyDecoder::FeedBytes(std::string_view bytes) {
     // A little at a time, each taken in full before the next: libtermkey's
     // read position then stays in the lower half of its buffer, where the
     // buffer is never slid under a run of Esc being read.
-    const std::string_view piece = bytes.substr(0, kPushPiece);
+    const std::string_view piece = bytes.substr(0, PushPiece);
     std::size_t taken = termkey_push_bytes(tk_.get(), piece.data(), piece.size());
     if (taken > piece.size()) taken = 0;  // an error: treat as a full buffer
     bytes.remove_prefix(taken);

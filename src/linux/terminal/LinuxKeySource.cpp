@@ -12,7 +12,7 @@
 namespace vorlix {
 namespace {
 
-constexpr KeyPress kEsc{Key::Esc, 0};
+constexpr KeyPress EscPress{Key::Esc, 0};
 
 }  // namespace
 
@@ -75,9 +75,9 @@ KeyPress LinuxKeySource::ReadKey() {
   for (;;) {
     CheckContinued();
     SuspendOnCtrlZ();
-    if (frontEnd_.OutputError() != 0) return kEsc;
+    if (frontEnd_.OutputError() != 0) return EscPress;
     if (decoder_.HasKey()) return decoder_.Take();
-    if (ended_) return kEsc;
+    if (ended_) return EscPress;
     if (decoder_.Holding()) {
       // A lone Esc (or the start of a sequence): more bytes within the wait
       // time continue it, otherwise it stands as it is.

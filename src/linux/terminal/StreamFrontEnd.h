@@ -24,12 +24,14 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/ConsoleEvents.h"
 #include "common/platform/FrontEnd.h"
+#include "common/platform/ScreenObserver.h"
 #include "common/platform/TextScreen.h"
 
 namespace vorlix {
 
-class StreamFrontEnd : public FrontEnd {
+class StreamFrontEnd : public FrontEnd, public ScreenObserver, public ConsoleEvents {
  public:
   static constexpr std::size_t BufferLimit = 64 * 1024;
 
@@ -40,7 +42,8 @@ class StreamFrontEnd : public FrontEnd {
   StreamFrontEnd& operator=(const StreamFrontEnd&) = delete;
 
   // Becomes the screen's observer; the cells of the cursor's row are read
-  // from it.
+  // from it. The console that writes on the screen is to tell this
+  // front-end its events (the line ends above all).
   void Attach(TextScreen& screen);
 
   // The current line as it would be written now (without "\n").
@@ -53,21 +56,23 @@ class StreamFrontEnd : public FrontEnd {
   void AwaitingKey() override;
   void Tone() override {}
   bool Pauses() const override { return false; }
+  void Finish() override;
   void Restore() override { Flush(); }
   int OutputError() const override { return outError_; }
 
   // ScreenObserver
   void CellsChanged(int row, int col, int count) override;
   void CursorMoved(int oldRow, int oldCol) override;
+  // A change shows when its line is written out, never at once.
+  bool ShowsChangesNow() const override { return false; }
+
+  // ConsoleEvents
   void LineEnded() override;
   void LineWrapped(int nextRow) override;
   void ErrorOutputBegins(const std::vector<std::string>& lines) override;
   void ErrorOutputEnds() override;
   void NoticeBegins(const std::string& line) override;
   void NoticeEnds() override;
-  void Finish() override;
-  // A change shows when its line is written out, never at once.
-  bool ShowsChangesNow() const override { return false; }
 
  private:
   bool LineHoldsAnything() const;

@@ -203,8 +203,9 @@ void TerminalFrontEnd::Attach(TextScreen& screen) {
   renderer_->SetBackColourErase(backColourErase_);
   // Without an answer the cursor's place is a guess, and guesses are not cached.
   if (answered_) renderer_->SetTerminalCursor(startTermRow_, startTermCol_);
+  renderer_->SetPacing(this);
   screen.SetDisplaySize(termRows_, termCols_);
-  screen.SetObserver(this);
+  screen.SetObserver(renderer_.get());
 }
 
 void TerminalFrontEnd::InstallResizeHandler() {
@@ -279,36 +280,6 @@ void TerminalFrontEnd::Changed() {
 
 bool TerminalFrontEnd::ShowsChangesNow() const { return !restored_ && Now() - lastWrite_ >= FrameTime; }
 
-void TerminalFrontEnd::CellsChanged(int row, int col, int count) {
-  if (!renderer_) return;
-  renderer_->CellsChanged(row, col, count);
-  Changed();
-}
-
-void TerminalFrontEnd::RegionCleared(int left, int top, int right, int bottom) {
-  if (!renderer_) return;
-  renderer_->RegionCleared(left, top, right, bottom);
-  Changed();
-}
-
-void TerminalFrontEnd::RegionScrolled(int left, int top, int right, int bottom) {
-  if (!renderer_) return;
-  renderer_->RegionScrolled(left, top, right, bottom);
-  Changed();
-}
-
-void TerminalFrontEnd::CursorMoved(int oldRow, int oldCol) {
-  if (!renderer_) return;
-  renderer_->CursorMoved(oldRow, oldCol);
-  Changed();
-}
-
-void TerminalFrontEnd::CursorShapeChanged() {
-  if (!renderer_) return;
-  renderer_->CursorShapeChanged();
-  Changed();
-}
-
 void TerminalFrontEnd::BellRung() { Tone(); }
 
 void TerminalFrontEnd::ErrorOutputBegins(const std::vector<std::string>&) {
@@ -335,7 +306,7 @@ void TerminalFrontEnd::Restore() {
   } else {
     WriteOut(sequence);
   }
-  if (screen_ && screen_->Observer() == this) screen_->SetObserver(nullptr);
+  if (screen_ && screen_->Observer() == renderer_.get()) screen_->SetObserver(nullptr);
 }
 
 }  // namespace vorlix

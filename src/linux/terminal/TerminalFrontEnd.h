@@ -1,13 +1,16 @@
 // TerminalFrontEnd: shows the text screen model on the terminal that standard
-// output is. It is the model's observer; a TerminalRenderer turns the changes
-// into escape sequences, and this class decides when they go out and does the
+// output is. Its TerminalRenderer observes the model and turns the changes
+// into escape sequences; this class decides when they go out and does the
 // I/O: raw mode (TerminalModes), the terminal's size and colour count, the
 // cursor's starting place, resizes, and leaving the terminal as it was found.
+// It hears the console's events: the bell rings the terminal's, and error
+// output, drawn from the top of the screen, has the model's top rows shown.
 //
 // Life cycle: construct, Start(), build the TextScreen with ScreenRows() and
-// Monochrome(), Attach() it, put the program's cursor at StartRow(); at the
-// end Restore(), while the screen still exists. The destructor only puts the
-// modes back, with the restore sequence of the last flush.
+// Monochrome(), Attach() it, give the console this front-end as its events,
+// put the program's cursor at StartRow(); at the end Restore(), while the
+// screen still exists. The destructor only puts the modes back, with the
+// restore sequence of the last flush.
 //
 // Output is coalesced: drawing goes out on Flush() (before every key wait
 // and pause), at Finish() and Restore(), and otherwise at most about 60 times
@@ -22,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/ConsoleEvents.h"
 #include "common/platform/FrontEnd.h"
 #include "common/platform/TextScreen.h"
 #include "linux/terminal/TerminalModes.h"
@@ -35,7 +39,7 @@ struct TerminalFacts {
   bool noColor = false;             // NO_COLOR is set and not empty
 };
 
-class TerminalFrontEnd : public FrontEnd {
+class TerminalFrontEnd : public FrontEnd, public ConsoleEvents, public TerminalRenderer::Pacing {
  public:
   using SteadyClock = std::chrono::steady_clock;
 
@@ -64,7 +68,7 @@ class TerminalFrontEnd : public FrontEnd {
   bool CursorAnswered() const { return answered_; }
   std::string TakeTypeAhead();
 
-  // Becomes the screen's observer and draws it from now on.
+  // Makes the renderer the screen's observer and draws the screen from now on.
   void Attach(TextScreen& screen);
   // The renderer (after Attach), e.g. to choose another row offset.
   TerminalRenderer* Renderer() { return renderer_.get(); }
@@ -80,19 +84,18 @@ class TerminalFrontEnd : public FrontEnd {
   void Flush() override;
   void Tone() override;
   bool Pauses() const override { return true; }
+  void Finish() override;
   void Restore() override;
 
-  // ScreenObserver
-  void CellsChanged(int row, int col, int count) override;
-  void RegionCleared(int left, int top, int right, int bottom) override;
-  void RegionScrolled(int left, int top, int right, int bottom) override;
-  void CursorMoved(int oldRow, int oldCol) override;
-  void CursorShapeChanged() override;
+  // ConsoleEvents
   void BellRung() override;
   // Error output is drawn at the top of the screen: on a terminal with
   // fewer rows than the model, the model's top rows are shown from now on.
   void ErrorOutputBegins(const std::vector<std::string>& lines) override;
-  void Finish() override;
+
+  // TerminalRenderer::Pacing
+  // Flushes when a frame's time has passed since the last drawing.
+  void Changed() override;
   // A change is drawn at once when a frame's time has passed since the last
   // drawing (as Changed() decides).
   bool ShowsChangesNow() const override;
@@ -125,7 +128,6 @@ class TerminalFrontEnd : public FrontEnd {
   std::function<SteadyClock::time_point()> Now = [] { return SteadyClock::now(); };
 
  private:
-  void Changed();
   void WriteOut(std::string_view bytes);
   void ReadSize();
   void AskCursor(int& row, int& col);

@@ -217,6 +217,7 @@ void TerminalRenderer::CellsChanged(int row, int col, int count) {
     ++row;
     col = 1;
   }
+  Changed();
 }
 
 void TerminalRenderer::RegionCleared(int left, int top, int right, int bottom) {
@@ -233,21 +234,36 @@ void TerminalRenderer::RegionCleared(int left, int top, int right, int bottom) {
     std::fill_n(CellAt(written_, r, left), right - left + 1, std::uint8_t{1});
     Damage(r, left, right);
   }
+  Changed();
 }
 
-void TerminalRenderer::CursorMoved(int, int) { pending_ = true; }
+void TerminalRenderer::CursorMoved(int, int) {
+  pending_ = true;
+  Changed();
+}
 
-void TerminalRenderer::CursorShapeChanged() { pending_ = true; }
+void TerminalRenderer::CursorShapeChanged() {
+  pending_ = true;
+  Changed();
+}
 
 void TerminalRenderer::RegionScrolled(int left, int top, int right, int bottom) {
   left = std::max(left, 1);
   right = std::min(right, Columns);
   top = std::max(top, 1);
   bottom = std::min(bottom, modelRows_);
-  if (left > right || top > bottom) return;
-  ScrollTerminal(left, top, right, bottom);
-  pending_ = true;
+  if (left <= right && top <= bottom) {
+    ScrollTerminal(left, top, right, bottom);
+    pending_ = true;
+  }
+  Changed();
 }
+
+void TerminalRenderer::Changed() {
+  if (pacing_ != nullptr) pacing_->Changed();
+}
+
+bool TerminalRenderer::ShowsChangesNow() const { return pacing_ == nullptr || pacing_->ShowsChangesNow(); }
 
 void TerminalRenderer::ScrollTerminal(int left, int top, int right, int bottom) {
   const int vis = VisibleCols();

@@ -47,6 +47,18 @@ namespace vorlix {
 
 class TerminalRenderer : public ScreenObserver {
  public:
+  // What decides when the renderer's output goes out (the terminal
+  // front-end): told of every change the renderer takes in, and asked
+  // whether a change made now would be drawn at once.
+  class Pacing {
+   public:
+    virtual ~Pacing() = default;
+    // A change of the model was taken in; a render may be due.
+    virtual void Changed() = 0;
+    // Whether a change made now would be drawn at once.
+    virtual bool ShowsChangesNow() const = 0;
+  };
+
   // The model and the terminal's size. The row offset starts at
   // DefaultRowOffset (the model's bottom rows are shown).
   TerminalRenderer(const TextScreen& screen, int termRows, int termCols, bool monochrome);
@@ -104,12 +116,19 @@ class TerminalRenderer : public ScreenObserver {
   // Whether the program wrote the cell (model position).
   bool Written(int row, int col) const;
 
-  // ScreenObserver: changes of the model.
+  // Who paces the output from now on (none: the caller renders when it
+  // likes, and every change counts as shown at once).
+  void SetPacing(Pacing* pacing) { pacing_ = pacing; }
+
+  // ScreenObserver: changes of the model, each told to the pacing after it
+  // is taken in.
   void CellsChanged(int row, int col, int count) override;
   void RegionCleared(int left, int top, int right, int bottom) override;
   void RegionScrolled(int left, int top, int right, int bottom) override;
   void CursorMoved(int oldRow, int oldCol) override;
   void CursorShapeChanged() override;
+  // As the pacing says; true without one.
+  bool ShowsChangesNow() const override;
 
   // How a cell attribute is shown: ANSI colour indexes (-1: the terminal's
   // default) and the SGR flags.
@@ -184,8 +203,11 @@ class TerminalRenderer : public ScreenObserver {
   bool CanRewriteGap(int modelRow, int from, int to, std::size_t& cost) const;
   void ScrollTerminal(int left, int top, int right, int bottom);
   void PlaceCursor(std::string& out);
+  // Tells the pacing that a change was taken in.
+  void Changed();
 
   const TextScreen& screen_;
+  Pacing* pacing_ = nullptr;
   int modelRows_;
   int termRows_;
   int termCols_;

@@ -10,7 +10,7 @@
 namespace vorlix {
 namespace {
 
-constexpr std::string_view kTemplateChars = "!#9ALXYax";
+constexpr std::string_view TemplateCharSet = "!#9ALXYax";
 
 // A text variable's value over 255 blanks, the template's literals put in
 // at their positions, cut to the GET's width.
@@ -30,7 +30,7 @@ std::string TextValue(const GetEntry& e, const std::string& variable, const Temp
 }  // namespace
 
 bool TemplateChars::IsTemplateChar(char c) const {
-  if (kTemplateChars.find(c) != std::string_view::npos) return true;
+  if (TemplateCharSet.find(c) != std::string_view::npos) return true;
   return customOn && c == customMark;
 }
 

@@ -10,7 +10,7 @@
 namespace vorlix {
 namespace {
 
-constexpr const char* kUndefined = "Undefined error";
+constexpr const char* Undefined = "Undefined error";
 
 TEST(ErrorMessage, GivesTheTextOfEachFamily) {
   struct Case {
@@ -71,14 +71,14 @@ TEST(ErrorMessage, CriticalDeviceCodesRepeatTheTextsOf19To30) {
   for (std::uint16_t code = 150; code <= 161; ++code) {
     SCOPED_TRACE(code);
     EXPECT_EQ(ErrorMessage(code), ErrorMessage(static_cast<std::uint16_t>(code - 131)));
-    EXPECT_NE(ErrorMessage(code), kUndefined);
+    EXPECT_NE(ErrorMessage(code), Undefined);
   }
 }
 
 TEST(ErrorMessage, EndOfDirectorySearchHasAMessageOfItsOwn) {
   const std::string text = ErrorMessage(18);
   EXPECT_FALSE(text.empty());
-  EXPECT_NE(text, kUndefined);
+  EXPECT_NE(text, Undefined);
   EXPECT_NE(text, ErrorMessage(2));
 }
 
@@ -94,14 +94,14 @@ TEST(ErrorMessage, CodesOutsideTheTableAreUndefined) {
   for (const Range& gap : gaps) {
     for (unsigned code = gap.first; code <= gap.last; ++code) {
       SCOPED_TRACE(code);
-      ASSERT_EQ(ErrorMessage(static_cast<std::uint16_t>(code)), kUndefined);
+      ASSERT_EQ(ErrorMessage(static_cast<std::uint16_t>(code)), Undefined);
     }
   }
   // The neighbours of the gaps are defined.
   for (unsigned code : {1u, 6u, 8u, 36u, 50u, 60u, 100u, 106u, 150u, 162u, 200u, 227u, 239u, 243u, 254u,
                         1003u, 1005u, 1007u, 1012u, 1017u, 1019u, 1100u, 1103u, 1200u, 1300u}) {
     SCOPED_TRACE(code);
-    EXPECT_NE(ErrorMessage(static_cast<std::uint16_t>(code)), kUndefined);
+    EXPECT_NE(ErrorMessage(static_cast<std::uint16_t>(code)), Undefined);
   }
 }
 

@@ -14,14 +14,14 @@
 namespace vorlix {
 namespace {
 
-constexpr std::uint8_t kBox = 0x0E;
-constexpr std::uint8_t kBefore = 0x1F;
-const std::string kRule(80, '-');
+constexpr std::uint8_t Box = 0x0E;
+constexpr std::uint8_t Before = 0x1F;
+const std::string Rule(80, '-');
 
 // Records the events of interest, with what the screen showed at each.
-class RecordingObserver : public ScreenObserver {
+class RecordingEvents : public ConsoleEvents {
  public:
-  explicit RecordingObserver(const TextScreen& screen) : screen_(screen) {}
+  explicit RecordingEvents(const TextScreen& screen) : screen_(screen) {}
   void BellRung() override { events.push_back("bell"); }
   void ErrorOutputBegins(const std::vector<std::string>& reportLines) override {
     events.push_back("begins");
@@ -48,8 +48,8 @@ class HaltReport : public ::testing::Test {
     // Every row shows its own letter, so that untouched rows can be told.
     for (int row = 1; row <= 25; ++row)
       for (int col = 1; col <= 80; ++col)
-        screen.Put(row, col, Cell{static_cast<std::uint8_t>('a' + (row - 1) % 26), kBefore});
-    console.SetAttribute(kBefore);
+        screen.Put(row, col, Cell{static_cast<std::uint8_t>('a' + (row - 1) % 26), Before});
+    console.SetAttribute(Before);
     console.MoveCursor(10, 20);
   }
 
@@ -80,7 +80,7 @@ class HaltReport : public ::testing::Test {
 
   void ExpectUntouchedFrom(int firstRow) {
     for (int row = firstRow; row <= 25; ++row)
-      ExpectRow(row, std::string(80, static_cast<char>('a' + (row - 1) % 26)), kBefore);
+      ExpectRow(row, std::string(80, static_cast<char>('a' + (row - 1) % 26)), Before);
   }
 
   void ExpectEndState(int cursorRow) {
@@ -113,12 +113,12 @@ TEST_F(HaltReport, DrawsTheBoxForSingleLineTexts) {
     SetUp();
     EXPECT_EQ(Halt(c.code, c.text), c.status);
     EXPECT_EQ(reporter.ErrorCode, c.code);
-    ExpectRow(1, "", kBox);
-    ExpectRow(2, "Program halted.", kBox);
-    ExpectRow(3, c.errorLine, kBox);
-    ExpectRow(4, c.text, kBox);
-    ExpectRow(5, kRule, kBox);
-    ExpectRow(6, "", kBox);
+    ExpectRow(1, "", Box);
+    ExpectRow(2, "Program halted.", Box);
+    ExpectRow(3, c.errorLine, Box);
+    ExpectRow(4, c.text, Box);
+    ExpectRow(5, Rule, Box);
+    ExpectRow(6, "", Box);
     ExpectUntouchedFrom(7);
     ExpectEndState(7);
   }
@@ -126,14 +126,14 @@ TEST_F(HaltReport, DrawsTheBoxForSingleLineTexts) {
 
 TEST_F(HaltReport, LineFeedsInTheTextMakeTheBoxTaller) {
   EXPECT_EQ(Halt(2, "first\r\nsecond\r\nthird"), 2);
-  ExpectRow(1, "", kBox);
-  ExpectRow(2, "Program halted.", kBox);
-  ExpectRow(3, "Error #   2 (File not found)", kBox);
-  ExpectRow(4, "first", kBox);
-  ExpectRow(5, "second", kBox);
-  ExpectRow(6, "third", kBox);
-  ExpectRow(7, kRule, kBox);
-  ExpectRow(8, "", kBox);
+  ExpectRow(1, "", Box);
+  ExpectRow(2, "Program halted.", Box);
+  ExpectRow(3, "Error #   2 (File not found)", Box);
+  ExpectRow(4, "first", Box);
+  ExpectRow(5, "second", Box);
+  ExpectRow(6, "third", Box);
+  ExpectRow(7, Rule, Box);
+  ExpectRow(8, "", Box);
   ExpectUntouchedFrom(9);
   ExpectEndState(9);
 }
@@ -146,12 +146,12 @@ TEST_F(HaltReport, AWrappedErrorLinePushesTheRuleOntoTheLastRowAndScrollsTheBox)
   EXPECT_EQ(Halt(1019, "[Memo]"), 1019 & 0xFF);
   // The rule finished on row 6, the box's last row, and scrolled the box:
   // the blank first row is gone.
-  ExpectRow(1, "Program halted.", kBox);
-  ExpectRow(2, errorLine.substr(0, 80), kBox);
-  ExpectRow(3, errorLine.substr(80), kBox);
-  ExpectRow(4, "[Memo]", kBox);
-  ExpectRow(5, kRule, kBox);
-  ExpectRow(6, "", kBox);
+  ExpectRow(1, "Program halted.", Box);
+  ExpectRow(2, errorLine.substr(0, 80), Box);
+  ExpectRow(3, errorLine.substr(80), Box);
+  ExpectRow(4, "[Memo]", Box);
+  ExpectRow(5, Rule, Box);
+  ExpectRow(6, "", Box);
   ExpectUntouchedFrom(7);
   ExpectEndState(7);
 }
@@ -169,12 +169,12 @@ TEST_F(HaltReport, ALongFileNameGetsTheRowsItFills) {
     } catch (const ProgramEnd&) {
     }
     const int nameRows = static_cast<int>(line.size() / 80) + 1;
-    ExpectRow(1, "", kBox);
-    ExpectRow(2, "Program halted.", kBox);
-    ExpectRow(3, "Error #   5 (File access denied)", kBox);
-    for (int i = 0; i < nameRows; ++i) ExpectRow(4 + i, line.substr(80 * i, 80), kBox);
-    ExpectRow(4 + nameRows, kRule, kBox);
-    ExpectRow(5 + nameRows, "", kBox);
+    ExpectRow(1, "", Box);
+    ExpectRow(2, "Program halted.", Box);
+    ExpectRow(3, "Error #   5 (File access denied)", Box);
+    for (int i = 0; i < nameRows; ++i) ExpectRow(4 + i, line.substr(80 * i, 80), Box);
+    ExpectRow(4 + nameRows, Rule, Box);
+    ExpectRow(5 + nameRows, "", Box);
     ExpectUntouchedFrom(6 + nameRows);
     ExpectEndState(6 + nameRows);
   }
@@ -183,46 +183,46 @@ TEST_F(HaltReport, ALongFileNameGetsTheRowsItFills) {
 TEST_F(HaltReport, BellAndLineEndGoToTheCurrentWindow) {
   console.SetWindow(1, 10, 80, 12);
   console.MoveCursor(5, 3);  // the window's last row: the line end scrolls it
-  RecordingObserver observer(screen);
-  screen.SetObserver(&observer);
+  RecordingEvents observer(screen);
+  console.SetEvents(&observer);
   EXPECT_EQ(Halt(3, "[x]"), 3);
-  screen.SetObserver(nullptr);
-  ExpectRow(10, std::string(80, 'k'), kBefore);
-  ExpectRow(11, std::string(80, 'l'), kBefore);
-  ExpectRow(12, "", kBefore);
-  ExpectRow(9, std::string(80, 'i'), kBefore);
-  ExpectRow(13, std::string(80, 'm'), kBefore);
+  console.SetEvents(nullptr);
+  ExpectRow(10, std::string(80, 'k'), Before);
+  ExpectRow(11, std::string(80, 'l'), Before);
+  ExpectRow(12, "", Before);
+  ExpectRow(9, std::string(80, 'i'), Before);
+  ExpectRow(13, std::string(80, 'm'), Before);
   ASSERT_FALSE(observer.events.empty());
   EXPECT_EQ(observer.events.front(), "bell");
 }
 
 TEST_F(HaltReport, TellsTheFrontEndTheLinesBeforeDrawing) {
-  RecordingObserver observer(screen);
-  screen.SetObserver(&observer);
+  RecordingEvents observer(screen);
+  console.SetEvents(&observer);
   EXPECT_EQ(Halt(2, "first\r\nsecond\r\nthird"), 2);
-  screen.SetObserver(nullptr);
+  console.SetEvents(nullptr);
   EXPECT_EQ(observer.events, (std::vector<std::string>{"bell", "begins", "ends"}));
   EXPECT_EQ(observer.lines, (std::vector<std::string>{"", "Program halted.", "Error #   2 (File not found)",
-                                                      "first", "second", "third", kRule}));
+                                                      "first", "second", "third", Rule}));
   EXPECT_EQ(observer.row2AtBegin, std::string(80, 'b'));
   EXPECT_EQ(observer.row2AtEnd.substr(0, 15), "Program halted.");
 }
 
 TEST_F(HaltReport, ReportLinesOfASingleLineText) {
-  RecordingObserver observer(screen);
-  screen.SetObserver(&observer);
+  RecordingEvents observer(screen);
+  console.SetEvents(&observer);
   EXPECT_EQ(Halt(220, "[SayGet]"), 220);
-  screen.SetObserver(nullptr);
+  console.SetEvents(nullptr);
   EXPECT_EQ(observer.lines, (std::vector<std::string>{"", "Program halted.", "Error # 220 (Invalid parameter)",
-                                                      "[SayGet]", kRule}));
+                                                      "[SayGet]", Rule}));
 }
 
 TEST_F(HaltReport, CodeZeroStoresTheTextAndReturns) {
-  RecordingObserver observer(screen);
-  screen.SetObserver(&observer);
+  RecordingEvents observer(screen);
+  console.SetEvents(&observer);
   EXPECT_NO_THROW(reporter.SetError(0, "x"));
   EXPECT_NO_THROW(reporter.ShowErrorAndHalt());
-  screen.SetObserver(nullptr);
+  console.SetEvents(nullptr);
   EXPECT_EQ(reporter.ErrorCode, 0);
   EXPECT_EQ(reporter.ErrorText, "x");
   EXPECT_TRUE(observer.events.empty());
@@ -240,8 +240,8 @@ TEST_F(HaltReport, ShowErrorAndHaltWorksFromTheStoredPair) {
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.status, 220);
   }
-  ExpectRow(3, "Error # 220 (Invalid parameter)", kBox);
-  ExpectRow(4, "[DatePlus]", kBox);
+  ExpectRow(3, "Error # 220 (Invalid parameter)", Box);
+  ExpectRow(4, "[DatePlus]", Box);
 }
 
 TEST_F(HaltReport, TheTextIsCutTo255Characters) {
@@ -258,8 +258,8 @@ TEST_F(HaltReport, TooManyLineFeedsStayOnTheScreen) {
   EXPECT_EQ(screen.CursorRow(), 25);
   EXPECT_EQ(screen.CursorCol(), 1);
   // The box scrolled within the screen; the rule is the last thing written.
-  ExpectRow(24, kRule, kBox);
-  ExpectRow(25, "", kBox);
+  ExpectRow(24, Rule, Box);
+  ExpectRow(25, "", Box);
 }
 
 }  // namespace

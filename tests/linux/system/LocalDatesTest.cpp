@@ -85,7 +85,7 @@ TEST(LocalDates, OnlyAZoneFileWithoutTransitionsOrLeapSecondsHasOneOffset) {
 
 // Times around the edges of days, leap days, centuries and the range the
 // arithmetic takes.
-const std::vector<std::time_t> kTimes = {0,           -1,          86399,        86400,       951782399,  951782400,
+const std::vector<std::time_t> Times = {0,           -1,          86399,        86400,       951782399,  951782400,
                                          951868800,   4102444799,  4102444800,   -2208988801, 1735689599, 1735689600,
                                          -62135596800, 253402300799, 253402300800, (std::time_t{1} << 40) - 1,
                                          -(std::time_t{1} << 40) + 1, 1234567890};
@@ -93,7 +93,7 @@ const std::vector<std::time_t> kTimes = {0,           -1,          86399,       
 TEST(LocalDates, AFixedOffsetGivesTheDatesOfTheCLibrary) {
   for (const long offset : {-43200L, -1L, 0L, 20700L, 50400L}) {
     LocalDates dates(offset);
-    for (const std::time_t t : kTimes) {
+    for (const std::time_t t : Times) {
       SCOPED_TRACE(std::to_string(offset) + " " + std::to_string(t));
       const std::time_t shifted = t + offset;
       std::tm expected{};
@@ -109,7 +109,7 @@ TEST(LocalDates, AFixedOffsetGivesTheDatesOfTheCLibrary) {
 
 TEST(LocalDates, TheZoneInUseGivesTheDatesOfLocaltime) {
   LocalDates dates;
-  std::vector<std::time_t> times = kTimes;
+  std::vector<std::time_t> times = Times;
   const std::time_t now = std::time(nullptr);
   for (std::time_t t = now - 400 * 86400; t < now + 400 * 86400; t += 3 * 3600 + 7) times.push_back(t);
   for (const std::time_t t : times) {

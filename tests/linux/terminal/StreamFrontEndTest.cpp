@@ -72,7 +72,7 @@ class StreamFrontEndTest : public testing::Test {
   Capture err;
   TextScreen screen{25};
   StreamFrontEnd frontEnd{out.Fd(), err.Fd()};
-  Console console{screen};
+  Console console{screen, &frontEnd};
 };
 
 TEST_F(StreamFrontEndTest, LinesGoOutWithoutTrailingBlanks) {
@@ -221,6 +221,7 @@ TEST_F(StreamFrontEndTest, TheHaltReportComesAfterEverythingWrittenBeforeIt) {
   // Both outputs are one file: the order shows there.
   StreamFrontEnd shared(out.Fd(), out.Fd());
   shared.Attach(screen);
+  console.SetEvents(&shared);
   console.WriteLine("first");
   console.Write("pending ");
   ErrorReporter errors(console);

@@ -134,7 +134,7 @@ TEST(TerminalFrontEnd, StartRowComesFromTheCursorAnswerOrIsTheBottomRow) {
     // The first output lands on the start row.
     TextScreen screen(fe.ScreenRows(), fe.Monochrome());
     fe.Attach(screen);
-    Console console(screen);
+    Console console(screen, &fe);
     screen.SetCursor(fe.StartRow(), 1);
     console.Write("hello");
     fe.Flush();
@@ -218,7 +218,7 @@ TEST(TerminalFrontEnd, RawModeForTheRunAndTheTerminalAsFoundAfterwards) {
 
   TextScreen screen(fe.ScreenRows(), fe.Monochrome());
   fe.Attach(screen);
-  Console console(screen);
+  Console console(screen, &fe);
   screen.SetCursor(fe.StartRow(), 1);
   console.SetAttribute(0x4F);
   console.Write("drawn in colour, then a scroll region\r\n");
@@ -261,7 +261,7 @@ TEST(TerminalFrontEnd, OutputIsPacedNotSentForEveryChange) {
   pty.Drain();
   TextScreen screen(fe.ScreenRows(), fe.Monochrome());
   fe.Attach(screen);
-  Console console(screen);
+  Console console(screen, &fe);
 
   auto count = [&](int from, int to) {
     for (int n = from; n <= to; ++n) {
@@ -298,7 +298,7 @@ TEST(TerminalFrontEnd, AResizeRedrawsFromTheModelAtTheNextFlush) {
   fe.Start();
   TextScreen screen(fe.ScreenRows(), fe.Monochrome());
   fe.Attach(screen);
-  Console console(screen);
+  Console console(screen, &fe);
   console.SetAttribute(0x1F);
   console.ClearWindow();
   for (int r = 1; r <= 25; ++r) {

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   frontEnd.Start();
   TextScreen screen(frontEnd.ScreenRows(), frontEnd.Monochrome());
   frontEnd.Attach(screen);
-  Console console(screen);
+  Console console(screen, &frontEnd);
   screen.SetCursor(frontEnd.StartRow(), 1);
 
   console.SetAttribute(0x1E);
