@@ -88,18 +88,25 @@ bool MemoryFileSystem::Exists(std::string_view directory, std::string_view name)
   return dir != directories_.end() && dir->second.count(std::string(name)) > 0;
 }
 
-std::unique_ptr<DirectorySearch> MemoryFileSystem::Search(std::string_view mask, std::size_t limit) {
-  if (FailSearch) return nullptr;
-  MaskParts parts = SplitMask(mask);
-  const auto dir = directories_.find(parts.directory);
-  if (dir == directories_.end()) return nullptr;
+std::unique_ptr<DirectorySearch> MemoryFileSystem::Open(std::string_view directory, const SearchRequest& request,
+                                                        std::string& failure) {
+  if (FailSearch) {
+    failure = SearchFailure;
+    return nullptr;
+  }
+  const auto dir = directories_.find(std::string(directory));
+  if (dir == directories_.end()) {
+    failure = "No such file or directory";
+    return nullptr;
+  }
+  const NamePattern selects(request.pattern);
   std::vector<std::string> names;
   for (const auto& [name, stored] : dir->second) {
-    if (names.size() >= limit) break;  // names come in order: the rest are never needed
-    if (!stored.file.regular || !IsListedName(parts.pattern, name)) continue;
+    if (names.size() >= request.limit) break;  // names come in order: the rest are never needed
+    if (!stored.file.regular || !selects.Lists(name)) continue;
     names.push_back(name);
   }
-  return std::make_unique<MemoryDirectorySearch>(*this, std::move(parts.directory), std::move(names));
+  return std::make_unique<MemoryDirectorySearch>(*this, std::string(directory), std::move(names));
 }
 
 const MemoryFileSystem::StoredFile* MemoryFileSystem::Look(const std::string& directory,

@@ -46,11 +46,13 @@ class MemoryFileSystem : public FileSystem {
   bool RemoveFile(std::string_view directory, std::string_view name);
   bool Exists(std::string_view directory, std::string_view name) const;
 
-  using FileSystem::Search;
-  std::unique_ptr<DirectorySearch> Search(std::string_view mask, std::size_t limit) override;
+  std::unique_ptr<DirectorySearch> Open(std::string_view directory, const SearchRequest& request,
+                                        std::string& failure) override;
 
-  // Every Search gives nothing, as for a directory that cannot be read.
+  // Every search gives nothing, as for a directory that cannot be read, with
+  // this reason.
   bool FailSearch = false;
+  std::string SearchFailure = "Permission denied";
   // A deletion of a file of this name returns the code instead (not deleted).
   std::map<std::string, std::uint16_t> DeleteFailures;
   // Runs at the start of every deletion: a test removes or replaces the file

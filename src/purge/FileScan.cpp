@@ -8,6 +8,7 @@
 
 #include "common/ProgramEnd.h"
 #include "common/keyboard/KeyCodes.h"
+#include "common/platform/FilePattern.h"
 #include "common/text/Cp437.h"
 #include "common/text/TextHelpers.h"
 #include "files/EraseFile.h"
@@ -76,7 +77,17 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDateV
 
   // No entry past number EntryLimit + 1 is ever read; the search keeps one
   // more name only to tell whether the limit cut it.
-  std::unique_ptr<DirectorySearch> search = rt_.platform.files.Search(mask, EntryLimit + 2);
+  const MaskParts parts = SplitMask(mask);
+  std::string searchFailure;
+  std::unique_ptr<DirectorySearch> search =
+      rt_.platform.files.Open(parts.directory, SearchRequest{parts.pattern, EntryLimit + 2}, searchFailure);
+  if (!search) {
+    // Nothing to clean is no failure, but a cron job's mail must show that
+    // the directory was never looked at.
+    out.WriteLine("No Files!");
+    WriteScanNotice("vorlix: cannot search " + parts.directory + ": " + searchFailure);
+    End(0);
+  }
   const std::size_t slash = mask.rfind('/');
   const std::string directoryPart(slash == std::string_view::npos ? std::string_view{} : mask.substr(0, slash + 1));
   // The entry read last, one record filled again for every entry.
@@ -247,10 +258,18 @@ void PurgeProgram::FinalReport() {
 }
 
 void PurgeProgram::ReportSearchCut() {
-  if (!searchCut_) return;
+  if (searchCut_) WriteScanNotice(SearchCutNotice);
+}
+
+void PurgeProgram::WriteScanNotice(std::string_view text) {
   Console& out = rt_.console;
   if (out.CursorColumn() != 1) out.WriteLine();
-  out.WriteNotice(SearchCutNotice);
+  // A path in the text is outside input: a control character in it would
+  // steer the terminal or start a line of a log of its own.
+  std::string line(text);
+  for (char& c : line)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  out.WriteNotice(line);
 }
 
 }  // namespace vorlix

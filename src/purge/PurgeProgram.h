@@ -88,6 +88,9 @@ class PurgeProgram {
   [[noreturn]] void FinalReport();
   // The notice of a search cut by the entry limit, on a line of its own.
   void ReportSearchCut();
+  // Writes a notice on a line of its own (standard error in a pipe), its
+  // control characters shown as "?".
+  void WriteScanNotice(std::string_view text);
 
   // The date key (YYYYMMDD) and the date text (MM/DD/YYYY) of an entry.
   static std::string EntryDateKey(const FoundFile& file);

@@ -47,10 +47,11 @@ bool SameChar(std::string_view pattern, std::size_t p, std::string_view name, st
 
 MaskParts SplitMask(std::string_view mask) {
   const std::size_t slash = mask.rfind('/');
-  if (slash == std::string_view::npos) return MaskParts{".", std::string(mask)};
+  if (slash == std::string_view::npos) return MaskParts{".", std::string(mask), {}};
   std::string_view directory = mask.substr(0, slash);
   while (!directory.empty() && directory.back() == '/') directory.remove_suffix(1);
-  return MaskParts{directory.empty() ? "/" : std::string(directory), std::string(mask.substr(slash + 1))};
+  return MaskParts{directory.empty() ? "/" : std::string(directory), std::string(mask.substr(slash + 1)),
+                   std::string(mask.substr(0, slash + 1))};
 }
 
 namespace {

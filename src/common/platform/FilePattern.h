@@ -18,6 +18,7 @@ namespace vorlix {
 struct MaskParts {
   std::string directory;  // "." when the mask has no directory part
   std::string pattern;    // the last component, possibly empty
+  std::string prefix;     // the directory part as written, with its last "/"; empty without one
 };
 
 // Splits a mask at its last "/". A directory part that is only slashes is

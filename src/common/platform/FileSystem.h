@@ -1,11 +1,12 @@
 // FileSystem: the directory search and the deletion of a found file.
 //
-// A search is opened for a mask (an optional directory part and a pattern).
-// It yields the regular, non-hidden files of that directory whose names match
-// the pattern, in byte order of their names. Each file is looked at when the
-// search hands it out. A found file is deleted through the search that found
-// it, relative to the directory opened for the search, and only while it is
-// still the same regular file.
+// A search is opened for a directory and a name pattern (a mask's two
+// parts, split once by SplitMask). It yields the regular, non-hidden files
+// of that directory whose names match the pattern, in byte order of their
+// names. Each file is looked at when the search hands it out. A found file is
+// deleted through the search that found it, relative to the directory opened
+// for the search, and only while it is still the same regular file. A search
+// that cannot be opened says why, in the system's own words.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +15,15 @@
 #include <string>
 #include <string_view>
 
+#include "common/platform/FilePattern.h"
+
 namespace vorlix {
+
+// What a search lists.
+struct SearchRequest {
+  std::string_view pattern;      // the name pattern of the files
+  std::size_t limit = SIZE_MAX;  // only the first `limit` files in byte order are kept
+};
 
 struct FoundFile {
   std::string name;        // the whole name, as the file system keeps it (bytes)
@@ -50,11 +59,19 @@ class DirectorySearch {
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // Opens a search; nothing when the directory cannot be read. With a limit,
+  // Opens a search of `directory`; nothing when the directory cannot be
+  // opened, searched or read, and then `failure` holds the reason (the
+  // system's message, such as "No such file or directory"). With a limit,
   // only the first `limit` names in order are kept: a caller that never looks
   // further needs no memory for the rest of a huge directory.
-  virtual std::unique_ptr<DirectorySearch> Search(std::string_view mask, std::size_t limit) = 0;
-  std::unique_ptr<DirectorySearch> Search(std::string_view mask) { return Search(mask, SIZE_MAX); }
+  virtual std::unique_ptr<DirectorySearch> Open(std::string_view directory, const SearchRequest& request,
+                                                std::string& failure) = 0;
+  // The same for a whole mask, its reason dropped.
+  std::unique_ptr<DirectorySearch> Search(std::string_view mask, std::size_t limit = SIZE_MAX) {
+    const MaskParts parts = SplitMask(mask);
+    std::string failure;
+    return Open(parts.directory, SearchRequest{parts.pattern, limit}, failure);
+  }
 };
 
 }  // namespace vorlix

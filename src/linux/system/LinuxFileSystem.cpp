@@ -298,13 +298,30 @@ std::uint16_t DeletionErrorCode(int error) {
   }
 }
 
-std::unique_ptr<DirectorySearch> LinuxFileSystem::Search(std::string_view mask, std::size_t limit) {
-  const MaskParts parts = SplitMask(mask);
-  if (parts.directory.find('\0') != std::string::npos) return nullptr;
-  FileDescriptor directory(::open(parts.directory.c_str(), O_DIRECTORY | O_RDONLY | O_CLOEXEC));
-  if (directory.Get() < 0) return nullptr;
+std::unique_ptr<DirectorySearch> LinuxFileSystem::Open(std::string_view directoryName, const SearchRequest& request,
+                                                       std::string& failure) {
+  const std::string path(directoryName);
+  if (path.find('\0') != std::string::npos) {
+    failure = std::strerror(ENOENT);
+    return nullptr;
+  }
+  FileDescriptor directory(::open(path.c_str(), O_DIRECTORY | O_RDONLY | O_CLOEXEC));
+  if (directory.Get() < 0) {
+    failure = std::strerror(errno);
+    return nullptr;
+  }
+  // A directory that may be read but not searched lists names whose files
+  // can never be looked at: looking up "." in it asks for that permission.
+  struct stat self {};
+  if (::fstatat(directory.Get(), ".", &self, 0) != 0) {
+    failure = std::strerror(errno);
+    return nullptr;
+  }
   NameList names;
-  if (!ReadNames(directory.Get(), parts.pattern, limit, names)) return nullptr;
+  if (!ReadNames(directory.Get(), request.pattern, request.limit, names)) {
+    failure = std::strerror(errno);
+    return nullptr;
+  }
   return std::make_unique<LinuxDirectorySearch>(std::move(directory), std::move(names));
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "common/platform/FileSystem.h"
@@ -17,8 +18,8 @@ namespace vorlix {
 
 class LinuxFileSystem : public FileSystem {
  public:
-  using FileSystem::Search;
-  std::unique_ptr<DirectorySearch> Search(std::string_view mask, std::size_t limit) override;
+  std::unique_ptr<DirectorySearch> Open(std::string_view directory, const SearchRequest& request,
+                                        std::string& failure) override;
 };
 
 // The error-table code for an errno value of a failed deletion.
