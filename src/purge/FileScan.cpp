@@ -24,7 +24,7 @@ std::string PurgeProgram::EntryDateText(const FoundFile& file) {
   return ZeroPadded(file.month, 2) + "/" + ZeroPadded(file.day, 2) + "/" + ZeroPadded(file.year, 4);
 }
 
-bool PurgeProgram::Matches(const FoundFile& file, std::string_view searchDate) {
+bool PurgeProgram::Matches(const FoundFile& file) const {
   // A date text holds at most four-digit years: a file dated after the year
   // 9999 is newer than every cut-off, and must not be read as year 1000.
   if (file.year > 9999) return false;
@@ -39,41 +39,34 @@ bool PurgeProgram::Matches(const FoundFile& file, std::string_view searchDate) {
       key[5] = static_cast<char>('0' + file.month % 10);
       key[6] = static_cast<char>('0' + file.day / 10);
       key[7] = static_cast<char>('0' + file.day % 10);
-      return std::string_view(key, sizeof key) <= searchDate;
+      return std::string_view(key, sizeof key) <= cutoffKey_;
     }
-    return EntryDateKey(file) <= searchDate;
+    return EntryDateKey(file) <= cutoffKey_;
   }
-  // Today is read for every entry; the date arithmetic is done again only
-  // when the entry's date, today's date or the number of days differ from
-  // those of the entry before (in a large directory most files share a few
-  // dates).
-  const LocalDateTime now = rt_.platform.clock.Now();
-  if (ageTest_.valid && ageTest_.year == file.year && ageTest_.month == file.month && ageTest_.day == file.day &&
-      ageTest_.todayYear == now.year && ageTest_.todayMonth == now.month && ageTest_.todayDay == now.day &&
-      ageTest_.searchDate == searchDate)
-    return ageTest_.matches;
-  AgeTest key{true, file.year, file.month, file.day, now.year, now.month, now.day, std::string(searchDate), false};
-  key.matches = AgeMatches(file, searchDate);
-  ageTest_ = std::move(key);
-  return ageTest_.matches;
-}
-
-bool PurgeProgram::AgeMatches(const FoundFile& file, std::string_view searchDate) {
-  const std::int16_t days = TextToInt(searchDate, rt_.text.DecimalPoint);
+  // The entry's date moved on by the number of days must not be after
+  // today. Today is read for every entry, so a run that passes midnight
+  // judges the later entries by the new day.
+  const DayNumber moved = DateToDayNumber(DateParts{static_cast<std::int16_t>(file.year),
+                                                    static_cast<std::uint8_t>(file.month),
+                                                    static_cast<std::uint8_t>(file.day)}) +
+                          cutoffDays_;
   // Moved past the year 9999 the date text would lose its fifth year digit
   // and look old: such a file is younger than the cut-off.
-  const DayNumber start = DateToDayNumber(
-      DateParts{static_cast<std::int16_t>(file.year), static_cast<std::uint8_t>(file.month),
-                static_cast<std::uint8_t>(file.day)});
-  if (DayNumberToDate(start + days).year > 9999) return false;
-  const std::string moved = rt_.dates.DatePlus(EntryDateText(file), days);
-  return rt_.dates.DateDiff(moved, rt_.dates.DateToday()) <= 0;
+  if (moved > LastDayOfYear9999) return false;
+  const LocalDateTime now = rt_.platform.clock.Now();
+  return moved <= DateToDayNumber(DateParts{static_cast<std::int16_t>(now.year), static_cast<std::uint8_t>(now.month),
+                                            static_cast<std::uint8_t>(now.day)});
 }
 
-void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDateView, bool askEachFile) {
-  const std::string searchDate(searchDateView);
+void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDate, bool askEachFile) {
   Console& out = rt_.console;
   BytesFreed = 0;
+  // The cut-off is read once: a date key, or a number of days.
+  if (CutoffIsDate) {
+    cutoffKey_.assign(searchDate);
+  } else {
+    cutoffDays_ = TextToInt(searchDate, rt_.text.DecimalPoint);
+  }
 
   // No entry past number EntryLimit + 1 is ever read; the search keeps one
   // more name only to tell whether the limit cut it.
@@ -88,8 +81,8 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDateV
     WriteScanNotice("vorlix: cannot search " + parts.directory + ": " + searchFailure);
     End(0);
   }
-  const std::size_t slash = mask.rfind('/');
-  const std::string directoryPart(slash == std::string_view::npos ? std::string_view{} : mask.substr(0, slash + 1));
+  // The reports name a file with the mask's directory part as written.
+  const std::string& directoryPart = parts.prefix;
   // The entry read last, one record filled again for every entry.
   FoundFile current;
   bool haveCurrent = false;
@@ -98,7 +91,7 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDateV
   auto next = [&] {
     haveCurrent = search && search->Next(current);
     if (haveCurrent) ++number;
-    currentMatches = haveCurrent && Matches(current, searchDate);
+    currentMatches = haveCurrent && Matches(current);
     return haveCurrent;
   };
   // Takes entries until one matches, the limit is passed or the search ends.

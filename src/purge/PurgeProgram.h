@@ -11,6 +11,7 @@
 #include "common/platform/FileSystem.h"
 #include "common/platform/Parameters.h"
 #include "common/platform/RecordSink.h"
+#include "dates/DayNumbers.h"
 #include "purge/RunOptions.h"
 #include "purge/Runtime.h"
 
@@ -95,8 +96,8 @@ class PurgeProgram {
   // The date key (YYYYMMDD) and the date text (MM/DD/YYYY) of an entry.
   static std::string EntryDateKey(const FoundFile& file);
   static std::string EntryDateText(const FoundFile& file);
-  // Whether an entry is old enough for the cut-off.
-  bool Matches(const FoundFile& file, std::string_view searchDate);
+  // Whether an entry is old enough for the cut-off the scan was given.
+  bool Matches(const FoundFile& file) const;
   // True when the first ten characters of a text that passed the date tests
   // are laid out as MM/DD/YYYY, so that the key cut from their fixed
   // positions is their own date.
@@ -112,20 +113,14 @@ class PurgeProgram {
   [[noreturn]] void End(int status);
   void WriteLines(std::initializer_list<std::string_view> lines);
 
-  // The number-of-days test of one entry, worked out in full.
-  bool AgeMatches(const FoundFile& file, std::string_view searchDate);
-
-  // The last age test made, kept for the next entry of the same date.
-  struct AgeTest {
-    bool valid = false;
-    int year = 0, month = 0, day = 0;                 // the entry's date
-    int todayYear = 0, todayMonth = 0, todayDay = 0;  // today's, read from the clock
-    std::string searchDate;
-    bool matches = false;
-  };
+  // The last day a four-digit year holds.
+  static constexpr DayNumber LastDayOfYear9999 = DateToDayNumber(DateParts{9999, 12, 31});
 
   Runtime& rt_;
-  AgeTest ageTest_;
+  // The scan's cut-off, read once: the date key (YYYYMMDD), or the number
+  // of days.
+  std::string cutoffKey_;
+  DayNumber cutoffDays_ = 0;
   bool searchCut_ = false;
   bool runningCountDue_ = false;
   int runningCountDigits_ = 0;  // of the count written last; 0: none yet

@@ -12,18 +12,20 @@ namespace {
 TEST(FilePattern, SplitsTheMaskAtItsLastSlash) {
   struct Case {
     std::string mask, directory, pattern;
+    std::string prefix;  // as written, for the reports
   };
   const std::vector<Case> cases = {
-      {"*.tmp", ".", "*.tmp"},          {"sub/*.tmp", "sub", "*.tmp"}, {"a/b/c?", "a/b", "c?"},
-      {"/tmp/*.*", "/tmp", "*.*"},      {"/x.tmp", "/", "x.tmp"},      {"//x", "/", "x"},
-      {"sub//*.tmp", "sub", "*.tmp"},   {"sub/", "sub", ""},           {"", ".", ""},
-      {"../up/*", "../up", "*"},
+      {"*.tmp", ".", "*.tmp", ""},           {"sub/*.tmp", "sub", "*.tmp", "sub/"}, {"a/b/c?", "a/b", "c?", "a/b/"},
+      {"/tmp/*.*", "/tmp", "*.*", "/tmp/"},  {"/x.tmp", "/", "x.tmp", "/"},         {"//x", "/", "x", "//"},
+      {"sub//*.tmp", "sub", "*.tmp", "sub//"}, {"sub/", "sub", "", "sub/"},         {"", ".", "", ""},
+      {"../up/*", "../up", "*", "../up/"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mask);
     const MaskParts parts = SplitMask(c.mask);
     EXPECT_EQ(parts.directory, c.directory);
     EXPECT_EQ(parts.pattern, c.pattern);
+    EXPECT_EQ(parts.prefix, c.prefix);
   }
 }
 
