@@ -72,8 +72,10 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDate,
   // more name only to tell whether the limit cut it.
   const MaskParts parts = SplitMask(mask);
   std::string searchFailure;
-  std::unique_ptr<DirectorySearch> search =
-      rt_.platform.files.Open(parts.directory, SearchRequest{parts.pattern, EntryLimit + 2}, searchFailure);
+  SearchRequest request;
+  request.pattern = parts.pattern;
+  request.limit = EntryLimit + 2;
+  std::unique_ptr<DirectorySearch> search = rt_.platform.files.Open(parts.directory, request, searchFailure);
   if (!search) {
     // Nothing to clean is no failure, but a cron job's mail must show that
     // the directory was never looked at.

@@ -7,6 +7,13 @@
 // deleted through the search that found it, relative to the directory opened
 // for the search, and only while it is still the same regular file. A search
 // that cannot be opened says why, in the system's own words.
+//
+// A search may also list the directory's subdirectories (not hidden, never a
+// symbolic link), and opens a search in one of them relative to its own
+// directory, only while it is still the directory that was listed and on the
+// same mount as the directory the first search opened: a tree is walked one
+// directory at a time, each through its own open directory, and no path is
+// resolved twice.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +30,16 @@ namespace vorlix {
 struct SearchRequest {
   std::string_view pattern;      // the name pattern of the files
   std::size_t limit = SIZE_MAX;  // only the first `limit` files in byte order are kept
+  bool subdirectories = false;   // also list the subdirectories, for NextDirectory
+  const ExcludedNames* excluded = nullptr;  // names left out, files and subdirectories alike
+  std::string_view path;         // the directory's path below the top ("" for the top), for `excluded`
+};
+
+// A subdirectory a search listed, as the look at it saw it.
+struct FoundDirectory {
+  std::string name;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
 };
 
 struct FoundFile {
@@ -54,6 +71,22 @@ class DirectorySearch {
   // Delete; any other entry, or one already deleted, is checked again as
   // Delete does it.
   virtual std::uint16_t DeleteJudged(const FoundFile& entry) = 0;
+  // The code Delete would return for the entry Next handed out last, as far
+  // as it can be told without deleting (the read-only mark, a directory the
+  // caller may not change); nothing is deleted. For a preview of a run.
+  virtual std::uint16_t CheckDelete(const FoundFile& entry) = 0;
+
+  // The next subdirectory (with request.subdirectories), in byte order of
+  // the names, looked at now without following a link: false when there is
+  // none left. One that went or is no longer a directory is not listed.
+  virtual bool NextDirectory(FoundDirectory& directory) = 0;
+  // Opens a search of a subdirectory NextDirectory gave, relative to this
+  // search's directory, never through a symbolic link, and only while it is
+  // the directory that look saw. Nothing when it cannot be, with the reason
+  // in `failure`; nothing with an empty `failure` for a directory on another
+  // mount, which is never entered.
+  virtual std::unique_ptr<DirectorySearch> Enter(const FoundDirectory& directory, const SearchRequest& request,
+                                                 std::string& failure) = 0;
 };
 
 class FileSystem {
@@ -70,7 +103,10 @@ class FileSystem {
   std::unique_ptr<DirectorySearch> Search(std::string_view mask, std::size_t limit = SIZE_MAX) {
     const MaskParts parts = SplitMask(mask);
     std::string failure;
-    return Open(parts.directory, SearchRequest{parts.pattern, limit}, failure);
+    SearchRequest request;
+    request.pattern = parts.pattern;
+    request.limit = limit;
+    return Open(parts.directory, request, failure);
   }
 };
 

@@ -359,3 +359,64 @@ TEST(LinuxDeletionErrors, MapToTheErrorTable) {
 
 }  // namespace
 }  // namespace vorlix
+
+namespace vorlix {
+namespace {
+
+// A subdirectory is entered only as the directory that was listed: a link
+// to a directory is never listed, and one put in its place after the look
+// (a link, or another directory renamed there) is refused with a reason.
+TEST(LinuxSubdirectories, AreEnteredOnlyAsTheDirectoryThatWasListed) {
+  struct Case {
+    const char* what;
+    void (*swap)(const TempDir&);  // after the look at "sub", before it is entered
+    std::string failure;           // empty: entered
+  };
+  const std::vector<Case> cases{
+      {"unchanged", [](const TempDir&) {}, ""},
+      {"swapped for a link", [](const TempDir& d) {
+         ASSERT_EQ(::rename((d / "sub").c_str(), (d / "moved").c_str()), 0);
+         ASSERT_EQ(::symlink((d / "outside").c_str(), (d / "sub").c_str()), 0);
+       },
+       "a link"},
+      {"swapped for another directory", [](const TempDir& d) {
+         ASSERT_EQ(::rename((d / "sub").c_str(), (d / "moved").c_str()), 0);
+         ASSERT_EQ(::rename((d / "outside").c_str(), (d / "sub").c_str()), 0);
+       },
+       "it changed since it was listed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir d;
+    ASSERT_EQ(::mkdir((d / "sub").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((d / "outside").c_str(), 0755), 0);
+    WriteFile(d / "sub/a.tmp");
+    WriteFile(d / "outside/a.tmp");
+    ASSERT_EQ(::symlink((d / "outside").c_str(), (d / "link").c_str()), 0);
+    LinuxFileSystem files;
+    SearchRequest request;
+    request.pattern = "*.tmp";
+    request.subdirectories = true;
+    std::string failure;
+    auto top = files.Open(d.Path(), request, failure);
+    ASSERT_TRUE(top) << failure;
+    FoundDirectory listed;
+    ASSERT_TRUE(top->NextDirectory(listed));
+    EXPECT_EQ(listed.name, "outside");
+    ASSERT_TRUE(top->NextDirectory(listed));
+    EXPECT_EQ(listed.name, "sub");  // "link" is no directory of its own
+    EXPECT_FALSE(top->NextDirectory(listed));
+    c.swap(d);
+    auto sub = top->Enter(listed, request, failure);
+    EXPECT_EQ(sub != nullptr, c.failure.empty());
+    if (!sub && c.failure == "a link") {
+      // The kernel says so as "not a directory" or as a loop of links.
+      EXPECT_TRUE(failure == std::strerror(ENOTDIR) || failure == std::strerror(ELOOP)) << failure;
+    } else if (!sub) {
+      EXPECT_EQ(failure, c.failure);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vorlix
