@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/ProgramEnd.h"
+#include "common/errors/ErrorMessages.h"
 #include "common/keyboard/KeyCodes.h"
 #include "common/platform/FilePattern.h"
 #include "common/text/Cp437.h"
@@ -67,31 +68,55 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDate,
   } else {
     cutoffDays_ = TextToInt(searchDate, rt_.text.DecimalPoint);
   }
+  plainRun_ = !Options.dryRun && !Options.keepGoing && !Options.verbose && Records == nullptr;
+  // A dry run asks nothing: it lists what the automatic run would erase.
+  if (Options.dryRun) askEachFile = false;
 
-  // No entry past number EntryLimit + 1 is ever read; the search keeps one
-  // more name only to tell whether the limit cut it.
   const MaskParts parts = SplitMask(mask);
-  std::string searchFailure;
+  const ExcludedNames excluded(Options.excludes);
   SearchRequest request;
   request.pattern = parts.pattern;
+  // No entry past number EntryLimit + 1 is ever read; the search keeps one
+  // more name only to tell whether the limit cut it.
   request.limit = EntryLimit + 2;
+  request.subdirectories = Options.recursive;
+  if (!excluded.Empty()) request.excluded = &excluded;
+  std::string searchFailure;
   std::unique_ptr<DirectorySearch> search = rt_.platform.files.Open(parts.directory, request, searchFailure);
   if (!search) {
     // Nothing to clean is no failure, but a cron job's mail must show that
     // the directory was never looked at.
     out.WriteLine("No Files!");
     WriteScanNotice("vorlix: cannot search " + parts.directory + ": " + searchFailure);
-    End(0);
+    EndScan(0);
   }
   // The reports name a file with the mask's directory part as written.
-  const std::string& directoryPart = parts.prefix;
+  const ScanUnit top{*search, {}, {}, parts.prefix};
+  if (!Options.recursive) {
+    ScanDirectory(top, true, askEachFile);
+    return;
+  }
+  if (ScanDirectory(top, false, askEachFile)) WalkBelow(*search, request, parts.prefix, askEachFile);
+  if (!anyEntry_) {
+    out.WriteLine("No Files!");
+    EndScan(0);
+  }
+  if (MatchesFound == 0) {
+    out.WriteLine("No Matching Files Found!");
+    EndScan(1);
+  }
+}
+
+bool PurgeProgram::ScanDirectory(const ScanUnit& unit, bool alone, bool askEachFile) {
+  Console& out = rt_.console;
+  DirectorySearch& search = unit.search;
   // The entry read last, one record filled again for every entry.
   FoundFile current;
   bool haveCurrent = false;
   bool currentMatches = false;
   int number = 0;
   auto next = [&] {
-    haveCurrent = search && search->Next(current);
+    haveCurrent = search.Next(current);
     if (haveCurrent) ++number;
     currentMatches = haveCurrent && Matches(current);
     return haveCurrent;
@@ -107,19 +132,21 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDate,
   // cut only if another entry follows it.
   auto cut = [&] {
     FoundFile following;
-    return haveCurrent && (currentMatches || search->Next(following));
+    return haveCurrent && (currentMatches || search.Next(following));
   };
 
   if (!next()) {
+    if (!alone) return true;
     out.WriteLine("No Files!");
-    End(0);
+    EndScan(0);
   }
+  anyEntry_ = true;
   skipToMatch();
-  if (!haveCurrent || !currentMatches) {
+  if (alone && (!haveCurrent || !currentMatches)) {
     searchCut_ = cut();
     out.WriteLine("No Matching Files Found!");
     ReportSearchCut();
-    End(1);
+    EndScan(1);
   }
   // A refusal ends the run with its report, under the running count that
   // includes the refused file.
@@ -128,20 +155,105 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDate,
     if (!deleted) ShowRunningCount();
   };
   while (haveCurrent && currentMatches && number < EntryLimit) {
-    if (askEachFile) {
+    if (!plainRun_) {
+      if (!HandleMatch(unit, current, askEachFile)) return false;
+    } else if (askEachFile) {
       // The user may take minutes over the question: the file is checked
       // again just before it goes.
-      if (ProcessMatch(current, true)) EraseFile(*search, current, rt_.errors, directoryPart);
+      if (ProcessMatch(current, true, unit.shown)) EraseFile(search, current, rt_.errors, unit.reported);
     } else {
       // The look that dated the entry is its check: it goes at once, and the
       // running count (which may write to a slow terminal) is shown after.
-      EraseJudgedFile(*search, current, rt_.errors, directoryPart, showProgress);
+      EraseJudgedFile(search, current, rt_.errors, unit.reported, showProgress);
     }
     next();
     skipToMatch();
   }
   ShowRunningCount();
-  searchCut_ = cut();
+  if (alone) {
+    searchCut_ = cut();
+  } else if (cut()) {
+    // In a walk each directory has its own limit, and its notice names it.
+    WriteScanNotice("vorlix: only the first 10,001 entries of " + (unit.path.empty() ? std::string(".") : unit.path) +
+                    " were searched; old files may remain after them.");
+  }
+  return true;
+}
+
+bool PurgeProgram::HandleMatch(const ScanUnit& unit, const FoundFile& file, bool askEachFile) {
+  const auto size = static_cast<std::int64_t>(file.size);
+  if (Options.dryRun) {
+    // What the deletion would say, told without deleting.
+    const std::uint16_t code = unit.search.CheckDelete(file);
+    ++MatchesFound;
+    if (code == 0) {
+      ++FilesErased;
+      BytesFreed += size;
+      ListFile("Would erase ", unit, file);
+      RecordFile(unit, file, FileAction::WouldErase);
+      return true;
+    }
+    RecordFile(unit, file, FileAction::Refused, code);
+    if (Options.keepGoing) {
+      NoteRefusal(unit, file, code);
+      return true;
+    }
+    dryHalt_ = code;
+    Console& out = rt_.console;
+    out.Write("The run would halt at ");
+    out.WriteGlyphs(Utf8ToCp437(unit.shown + file.name));
+    out.WriteLine(": error " + std::to_string(code) + ", " + ErrorMessage(code));
+    return false;
+  }
+  if (askEachFile) {
+    if (!ProcessMatch(file, true, unit.shown)) {
+      RecordFile(unit, file, FileAction::Kept);
+      return true;
+    }
+    // The user may take minutes over the question: the file is checked
+    // again just before it goes.
+    const std::uint16_t code = AttemptErase(unit.search, file, false);
+    if (code == 0) {
+      RecordFile(unit, file, FileAction::Erased);
+      return true;
+    }
+    RecordFile(unit, file, FileAction::Refused, code);
+    if (!Options.keepGoing) {
+      RecordSummary(code);
+      ReportRefusedErase(code, file, rt_.errors, unit.reported);
+      return false;
+    }
+    // The answer counted it as erased.
+    --FilesErased;
+    BytesFreed -= size;
+    NoteRefusal(unit, file, code);
+    return true;
+  }
+  // The look that dated the entry is its check: it goes at once, and
+  // whatever is shown of it comes after.
+  const std::uint16_t code = AttemptErase(unit.search, file, true);
+  ++MatchesFound;
+  if (code == 0) {
+    ++FilesErased;
+    BytesFreed += size;
+    if (Options.verbose) ListFile("Erased ", unit, file);
+    CountRunningMatch();
+    RecordFile(unit, file, FileAction::Erased);
+    return true;
+  }
+  RecordFile(unit, file, FileAction::Refused, code);
+  if (!Options.keepGoing) {
+    // As in the plain run: the halt report, under the running count that
+    // includes the refused file.
+    runningCountDue_ = true;
+    ShowRunningCount();
+    RecordSummary(code);
+    ReportRefusedErase(code, file, rt_.errors, unit.reported);
+    return false;
+  }
+  CountRunningMatch();
+  NoteRefusal(unit, file, code);
+  return true;
 }
 
 void PurgeProgram::ShowRunningCount() {
@@ -167,7 +279,7 @@ void PurgeProgram::CountRunningMatch() {
   if (digits != runningCountDigits_ || rt_.platform.screen.ShowsChangesNow()) ShowRunningCount();
 }
 
-bool PurgeProgram::ProcessMatch(const FoundFile& file, bool askEachFile) {
+bool PurgeProgram::ProcessMatch(const FoundFile& file, bool askEachFile, std::string_view directory) {
   Console& out = rt_.console;
   const auto size = static_cast<std::int64_t>(file.size);
   if (!askEachFile) {
@@ -180,7 +292,7 @@ bool PurgeProgram::ProcessMatch(const FoundFile& file, bool askEachFile) {
 
   // The name is outside input: shown, never obeyed.
   out.Write("Erase ");
-  out.WriteGlyphs(Utf8ToCp437(file.name));
+  out.WriteGlyphs(Utf8ToCp437(directory.empty() ? file.name : std::string(directory) + file.name));
   out.Write(" [" + EntryDateText(file) + "] ? ");
   const int width = out.Window().right - out.Window().left + 1;
   // How many rows the window scrolled while `text` was written from
@@ -238,33 +350,30 @@ bool PurgeProgram::ProcessMatch(const FoundFile& file, bool askEachFile) {
 void PurgeProgram::FinalReport() {
   Console& out = rt_.console;
   if (ProcessFlag == "Y") out.WriteLine();
+  // A dry run's totals say what would go, never that anything went.
+  const bool dry = Options.dryRun;
   if (MatchesFound > 0) {
     rt_.screen.SayAt(1, out.CursorRow(),
                      "Total Matches Found: " + TrimLeft(IntToText(MatchesFound, 4)) +
-                         "   Total Files Erased: " + TrimLeft(IntToText(FilesErased, 4)));
+                         (dry ? "   Files That Would Be Erased: " : "   Total Files Erased: ") +
+                         TrimLeft(IntToText(FilesErased, 4)));
     out.WriteLine();
-    rt_.screen.SayAt(1, out.CursorRow(), "Total Space Freed: " + TrimLeft(IntToText(BytesFreed, 10)) + " Bytes");
+    rt_.screen.SayAt(1, out.CursorRow(),
+                     (dry ? "Space That Would Be Freed: " : "Total Space Freed: ") +
+                         TrimLeft(IntToText(BytesFreed, 10)) + " Bytes");
     out.WriteLine();
   } else {
     rt_.screen.SayAt(1, out.CursorRow(), "No Matching Files Found!" + std::string(31, ' '));
   }
+  if (dry) out.WriteLine("Dry run: no file was erased.");
   ReportSearchCut();
-  End(0);
+  EndScan(FinishedStatus());
 }
+
+int PurgeProgram::FinishedStatus() const { return dryHalt_ != 0 ? dryHalt_ : firstRefusal_; }
 
 void PurgeProgram::ReportSearchCut() {
   if (searchCut_) WriteScanNotice(SearchCutNotice);
-}
-
-void PurgeProgram::WriteScanNotice(std::string_view text) {
-  Console& out = rt_.console;
-  if (out.CursorColumn() != 1) out.WriteLine();
-  // A path in the text is outside input: a control character in it would
-  // steer the terminal or start a line of a log of its own.
-  std::string line(text);
-  for (char& c : line)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  out.WriteNotice(line);
 }
 
 }  // namespace vorlix
