@@ -234,5 +234,94 @@ TEST(TreeRun, TheDryRunListsExactlyWhatTheRunErases) {
   }
 }
 
+// Every line of a --json run is read by a JSON parser (python3's), the
+// records come file by file with the notices among them and the summary
+// last, and a name that is not UTF-8 carries its exact bytes.
+TEST(TreeRun, EveryLineOfAJsonRunIsJson) {
+  TempDir d;
+  d.MakeDir("top/sub");
+  Old(d, "top/a \"quoted\" \\ name.tmp", 11);
+  Old(d, "top/new\nline\x01.tmp", 22);
+  Old(d, "top/not-utf8-\xFF\xFE.tmp", 33);
+  Old(d, "top/ro.tmp", 44);
+  ASSERT_EQ(chmod((d / "top/ro.tmp").c_str(), 0444), 0);
+  Old(d, "top/sub/\xD0\x9F\xD1\x80\xD0\xB8.tmp", 55);
+  TreeRig rig;
+  rig.memory.keys.Type("Y");
+  RunOptions options;
+  options.recursive = true;
+  options.keepGoing = true;
+  options.json = true;
+  EXPECT_EQ(rig.Run(options, {d / "top/*.tmp", "12/31/2000", "A"}), 5);
+  {
+    std::ofstream out(d / "records.jsonl", std::ios::binary);
+    for (const std::string& line : rig.records.lines) out << line << '\n';
+  }
+  const std::string check = R"(
+import base64, json, sys
+records = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+files = [r for r in records if r["type"] == "file"]
+assert [r["type"] for r in records][-1] == "summary", records
+assert records[-1] == {"type": "summary", "matches": 5, "erased": 4, "bytes": 121, "status": 5}, records[-1]
+assert [r["path"] for r in files] == ['a "quoted" \\ name.tmp', "new\nline\x01.tmp", "not-utf8-\ufffd\ufffd.tmp",
+                                      "ro.tmp", "sub/\u041f\u0440\u0438.tmp"], files
+assert [r["action"] for r in files] == ["erased", "erased", "erased", "refused", "erased"], files
+assert files[3]["code"] == 5 and all("code" not in r for r in files if r["action"] != "refused")
+assert base64.b64decode(files[2]["path_bytes"]) == b"not-utf8-\xff\xfe.tmp"
+assert all("path_bytes" not in r for i, r in enumerate(files) if i != 2)
+assert all(r["date"] == "1993-03-07" for r in files) and [r["size"] for r in files] == [11, 22, 33, 44, 55]
+notices = [r["text"] for r in records if r["type"] == "notice"]
+assert notices == ["vorlix: not erased: ro.tmp: error 5, File access denied"], notices
+)";
+  {
+    std::ofstream out(d / "check.py");
+    out << check;
+  }
+  const std::string command = "python3 " + (d / "check.py") + " " + (d / "records.jsonl") + " 2>&1";
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+  EXPECT_EQ(pclose(pipe), 0) << output;
+}
+
+// A chain deeper than the limit is searched to the limit, says where it
+// stopped, and the run goes on; no descriptor is left open.
+TEST(TreeRun, AChainDeeperThanTheLimitStopsThereWithANotice) {
+  TempDir d;
+  std::string path = "top";
+  d.MakeDir(path);
+  for (int level = 1; level <= PurgeProgram::MaxDepth + 2; ++level) {
+    path += "/d";
+    d.MakeDir(path);
+    Old(d, path + "/f.tmp");
+  }
+  d.MakeDir("top/e");
+  Old(d, "top/e/g.tmp");
+  const auto openDescriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+  };
+  const auto before = openDescriptors();
+  TreeRig rig;
+  rig.memory.keys.Type("Y");
+  RunOptions options;
+  options.recursive = true;
+  options.json = true;  // the notices, as records
+  EXPECT_EQ(rig.Run(options, {d / "top/*.tmp", "12/31/2000", "A"}), 0);
+  EXPECT_EQ(openDescriptors(), before);
+  const Paths left = FilesBelow(d / "top");
+  std::string deepest = "d";
+  for (int level = 2; level < PurgeProgram::MaxDepth; ++level) deepest += "/d";
+  // Levels 1 to MaxDepth - 1 below the top are searched; the next is not.
+  EXPECT_EQ(left, (Paths{deepest + "/d/f.tmp", deepest + "/d/d/f.tmp", deepest + "/d/d/d/f.tmp"}));
+  std::vector<std::string> notices;
+  for (const std::string& line : rig.records.lines)
+    if (line.find("\"type\":\"notice\"") != std::string::npos) notices.push_back(line);
+  EXPECT_EQ(notices, std::vector<std::string>{"{\"type\":\"notice\",\"text\":\"vorlix: not searched, more than " +
+                                              std::to_string(PurgeProgram::MaxDepth) + " levels deep: " + deepest +
+                                              "/d\"}"});
+}
+
 }  // namespace
 }  // namespace vorlix
