@@ -42,6 +42,15 @@ void PurgeProgram::NoteRefusal(const ScanUnit& unit, const FoundFile& file, std:
 void PurgeProgram::WriteScanNotice(std::string_view text) {
   Console& out = rt_.console;
   ShowRunningCount();
+  // A running count alone on its row gives the row to the notice and is
+  // written again below it, so that a log holds no stale count.
+  if (runningCountDigits_ > 0 && out.CursorColumn() == 22 + runningCountDigits_) {
+    const int row = out.CursorRow();
+    out.MoveCursor(1, row);
+    out.Write(std::string(static_cast<std::size_t>(21 + runningCountDigits_), ' '));
+    out.MoveCursor(1, row);
+    runningCountDue_ = true;
+  }
   if (out.CursorColumn() != 1) out.WriteLine();
   // A path in the text is outside input: shown in the screen's glyphs, and
   // a control character in it, which would steer the terminal or start a

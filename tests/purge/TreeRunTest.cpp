@@ -20,6 +20,7 @@
 
 #include "common/platform/RecordSink.h"
 #include "linux/system/LinuxFileSystem.h"
+#include "linux/terminal/StreamFrontEnd.h"
 #include "memory/MemoryPlatform.h"
 #include "purge/PurgeProgram.h"
 #include "purge/Runtime.h"
@@ -321,6 +322,47 @@ TEST(TreeRun, AChainDeeperThanTheLimitStopsThereWithANotice) {
   EXPECT_EQ(notices, std::vector<std::string>{"{\"type\":\"notice\",\"text\":\"vorlix: not searched, more than " +
                                               std::to_string(PurgeProgram::MaxDepth) + " levels deep: " + deepest +
                                               "/d\"}"});
+}
+
+// What a cron mail shows of -v and -k: through the stream front-end, each
+// erased file a line of standard output, each refusal a line of the error
+// output, the report after them.
+TEST(TreeRun, VerboseAndKeepGoingInAPipe) {
+  TempDir d;
+  Old(d, "a.tmp", 10);
+  Old(d, "m.tmp", 20);
+  Old(d, "z.tmp", 30);
+  ASSERT_EQ(chmod((d / "m.tmp").c_str(), 0444), 0);
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  auto text = [](std::FILE* file) {
+    std::fflush(file);
+    std::rewind(file);
+    std::string all;
+    for (int c; (c = std::fgetc(file)) != EOF;) all += static_cast<char>(c);
+    return all;
+  };
+  {
+    TreeRig rig;
+    StreamFrontEnd stream(fileno(out), fileno(err));
+    stream.Attach(rig.memory.screen);
+    rig.memory.keys.Type("Y");
+    RunOptions options;
+    options.verbose = true;
+    options.keepGoing = true;
+    EXPECT_EQ(rig.Run(options, {d / "*.tmp", "12/31/2000", "A"}), 5);
+    stream.Finish();
+  }
+  const std::string shown = text(out);
+  const std::size_t first = shown.find("Erased ");
+  ASSERT_NE(first, std::string::npos) << shown;
+  EXPECT_EQ(shown.substr(first), "Erased a.tmp [03/07/1993] (10)\n"
+                                 "Erased z.tmp [03/07/1993] (30)\n"
+                                 "Total Matches Found: 3   Total Files Erased: 2\n"
+                                 "Total Space Freed: 40 Bytes\n");
+  EXPECT_EQ(text(err), "vorlix: not erased: m.tmp: error 5, File access denied\n");
+  std::fclose(out);
+  std::fclose(err);
 }
 
 }  // namespace
