@@ -1,6 +1,7 @@
 // The file scan: the directory search for the mask, the age test of each
-// entry, the per-file handling (automatic or with a question), the erase,
-// the totals, and the notice when the entry limit cut the search.
+// entry, the per-file handling (automatic or with a question, and as the
+// run's options change it), the erase, the totals, and the notice when the
+// entry limit cut the search.
 #include <charconv>
 #include <cstring>
 #include <functional>
@@ -91,7 +92,7 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDate,
     EndScan(0);
   }
   // The reports name a file with the mask's directory part as written.
-  const ScanUnit top{*search, {}, {}, parts.prefix};
+  const ScanUnit top{*search, {}, {}, parts.prefix, parts.directory};
   if (!Options.recursive) {
     ScanDirectory(top, true, askEachFile);
     return;
@@ -174,8 +175,7 @@ bool PurgeProgram::ScanDirectory(const ScanUnit& unit, bool alone, bool askEachF
     searchCut_ = cut();
   } else if (cut()) {
     // In a walk each directory has its own limit, and its notice names it.
-    WriteScanNotice("vorlix: only the first 10,001 entries of " + (unit.path.empty() ? std::string(".") : unit.path) +
-                    " were searched; old files may remain after them.");
+    WriteScanNotice("vorlix: only the first 10,001 entries of " + unit.name + " were searched; old files may remain after them.");
   }
   return true;
 }

@@ -126,12 +126,13 @@ class PurgeProgram {
   // One directory of a scan: its search, its path below the mask's directory
   // ("" for that one), and that path as names are shown in it ("sub/", or
   // empty), and as the halt report names them (the mask's directory part as
-  // written before it).
+  // written before it), and the directory's name in a notice.
   struct ScanUnit {
     DirectorySearch& search;
     std::string path;
     std::string shown;
     std::string reported;
+    std::string name;
   };
   // Scans a directory's files. `alone`: the only directory of the run, which
   // ends with "No Files!" or "No Matching Files Found!" as soon as it is

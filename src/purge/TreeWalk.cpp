@@ -43,7 +43,7 @@ bool PurgeProgram::WalkBelow(DirectorySearch& top, const SearchRequest& request,
       if (!failure.empty()) WriteScanNotice("vorlix: cannot search " + path + ": " + failure);
       continue;
     }
-    const ScanUnit unit{*search, path, path + "/", prefix + path + "/"};
+    const ScanUnit unit{*search, path, path + "/", prefix + path + "/", path};
     if (!ScanDirectory(unit, false, askEachFile)) return false;
     DirectorySearch* held = search.get();
     levels.push_back(Level{std::move(search), held, std::move(path)});

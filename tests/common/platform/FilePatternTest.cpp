@@ -75,3 +75,29 @@ TEST(FilePattern, HiddenNamesAreNeverListed) {
 
 }  // namespace
 }  // namespace vorlix
+
+namespace vorlix {
+namespace {
+
+TEST(FilePattern, ExcludedNamesMatchTheNameOrThePathBelowTheTop) {
+  const ExcludedNames excluded({"*.KEEP", "./cache/", "logs/*.old", "a/*/z"});
+  struct Case {
+    std::string path, name;
+    bool excluded;
+  };
+  const std::vector<Case> cases = {
+      {"", "x.keep", true},       {"deep/er", "x.Keep", true},  // a plain name at every depth
+      {"", "cache", true},        {"sub", "cache", true},       {"", "cached", false},
+      {"logs", "a.old", true},    {"", "a.old", false},         {"other/logs", "a.old", false},
+      {"a/b/c", "z", true},       {"a", "z", false},            {"", "x.tmp", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " " + c.name);
+    EXPECT_EQ(excluded.Excludes(c.path, c.name), c.excluded);
+  }
+  EXPECT_TRUE(ExcludedNames({}).Empty());
+  EXPECT_TRUE(ExcludedNames({"", "./"}).Empty());
+}
+
+}  // namespace
+}  // namespace vorlix
