@@ -68,6 +68,13 @@ class MemoryDirectorySearch : public DirectorySearch {
     return error_code::None;
   }
 
+  void ReleaseFiles() override {
+    judged_.reset();
+    next_ = 0;
+    std::vector<std::string>().swap(names_);
+    std::vector<FoundFile>().swap(handedOut_);
+  }
+
   bool NextDirectory(FoundDirectory& found) override {
     while (nextDirectory_ < directories_.size()) {
       const std::string& name = directories_[nextDirectory_++];

@@ -1,9 +1,10 @@
 // The walk below the mask's directory (-r): depth first, each directory a
 // unit of its own (entered through its parent's open directory, listed and
 // sorted, its files judged and handled, then its subdirectories in byte
-// order). Only the open directories of the path being walked are held, so
-// descriptors and memory stay bounded by the depth limit, never by the
-// tree's size.
+// order). Only the open directories of the path being walked are held, each
+// with no more than its subdirectories' names once its files are done, so
+// descriptors and memory stay bounded by the depth limit and the largest
+// directory, never by the tree's size.
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ bool PurgeProgram::WalkBelow(DirectorySearch& top, const SearchRequest& request,
     std::string path;
   };
   std::vector<Level> levels;
+  top.ReleaseFiles();
   levels.push_back(Level{nullptr, &top, {}});
   FoundDirectory directory;
   std::string failure;
@@ -45,6 +47,8 @@ bool PurgeProgram::WalkBelow(DirectorySearch& top, const SearchRequest& request,
     }
     const ScanUnit unit{*search, path, path + "/", prefix + path + "/", path};
     if (!ScanDirectory(unit, false, askEachFile)) return false;
+    // Only its subdirectories are still needed while the walk is below it.
+    search->ReleaseFiles();
     DirectorySearch* held = search.get();
     levels.push_back(Level{std::move(search), held, std::move(path)});
   }

@@ -182,7 +182,15 @@ TYPED_TEST_P(FileSystemContract, ListsAndEntersSubdirectoriesLeavingOutTheExclud
   std::string failure;
   auto top = place.Files().Open(SplitMask(place.Mask(".", "x")).directory, request, failure);
   ASSERT_TRUE(top) << failure;
-  EXPECT_EQ(Names(*top), std::vector<std::string>{"top.tmp"});
+  FoundFile file;
+  ASSERT_TRUE(top->Next(file));
+  EXPECT_EQ(file.name, "top.tmp");
+  EXPECT_FALSE(top->Next(file));
+  // Its files let go, the search still walks on.
+  top->ReleaseFiles();
+  EXPECT_FALSE(top->Next(file));
+  EXPECT_EQ(top->Delete(file), error_code::FileNotFound);
+  EXPECT_TRUE(place.Exists(".", "top.tmp"));
   std::vector<std::string> walked;
   FoundDirectory directory;
   while (top->NextDirectory(directory)) {

@@ -76,6 +76,12 @@ class DirectorySearch {
   // caller may not change); nothing is deleted. For a preview of a run.
   virtual std::uint16_t CheckDelete(const FoundFile& entry) = 0;
 
+  // Lets go of what the search holds of its files, once none of them will be
+  // handed out or deleted any more: a walk then holds, for each directory
+  // above the one it is in, only its subdirectories. Next then ends the
+  // search, and a deletion finds nothing (code 2).
+  virtual void ReleaseFiles() = 0;
+
   // The next subdirectory (with request.subdirectories), in byte order of
   // the names, looked at now without following a link: false when there is
   // none left. One that went or is no longer a directory is not listed.

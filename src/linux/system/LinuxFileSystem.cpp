@@ -324,6 +324,13 @@ class LinuxDirectorySearch : public DirectorySearch {
     return 0;
   }
 
+  void ReleaseFiles() override {
+    lastJudged_ = false;
+    next_ = 0;
+    std::vector<Listed>().swap(names_);
+    std::vector<char>().swap(text_);
+  }
+
   bool NextDirectory(FoundDirectory& found) override {
     while (nextDirectory_ < directories_.size()) {
       const std::string& name = directories_[nextDirectory_++];
