@@ -3,9 +3,12 @@
 // files show: links, pipes and sockets, time zones, long names and sizes,
 // files changed in place, the current directory and a directory moved away.
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -416,6 +419,53 @@ TEST(LinuxSubdirectories, AreEnteredOnlyAsTheDirectoryThatWasListed) {
       EXPECT_EQ(failure, c.failure);
     }
   }
+}
+
+}  // namespace
+}  // namespace vorlix
+
+namespace vorlix {
+namespace {
+
+// A bind mount of the same file system inside the tree is another mount:
+// never entered, without a reason to report. Tried in a mount namespace of
+// its own, where the system allows one.
+TEST(LinuxSubdirectories, ABindMountOfTheSameFileSystemIsNeverEntered) {
+  TempDir d;
+  ASSERT_EQ(::mkdir((d / "top").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((d / "top/bound").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((d / "top/plain").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((d / "outside").c_str(), 0755), 0);
+  WriteFile(d / "outside/a.tmp");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // 2: no namespace or mount here; 0: as expected; 1: entered.
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount((d / "outside").c_str(), (d / "top/bound").c_str(), nullptr, MS_BIND, nullptr) != 0)
+      ::_exit(2);
+    LinuxFileSystem files;
+    SearchRequest request;
+    request.pattern = "*";
+    request.subdirectories = true;
+    std::string failure;
+    auto top = files.Open(d / "top", request, failure);
+    if (!top) ::_exit(3);
+    FoundDirectory directory;
+    int entered = 0;
+    bool boundRefused = false;
+    while (top->NextDirectory(directory)) {
+      auto sub = top->Enter(directory, request, failure);
+      if (sub) ++entered;
+      if (directory.name == "bound" && !sub && failure.empty()) boundRefused = true;
+    }
+    ::_exit(boundRefused && entered == 1 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
