@@ -470,3 +470,39 @@ TEST(LinuxSubdirectories, ABindMountOfTheSameFileSystemIsNeverEntered) {
 
 }  // namespace
 }  // namespace vorlix
+
+namespace vorlix {
+namespace {
+
+// A preview tells a deletion the directory refuses as the deletion itself
+// does: here a directory on a read-only mount (code 19), which even root
+// cannot change. In a mount namespace of its own, where the system allows one.
+TEST(LinuxSubdirectories, CheckDeleteAgreesWithTheDeletionOnAReadOnlyMount) {
+  TempDir d;
+  ASSERT_EQ(::mkdir((d / "ro").c_str(), 0755), 0);
+  WriteFile(d / "ro/a.tmp");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount((d / "ro").c_str(), (d / "ro").c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        ::mount(nullptr, (d / "ro").c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+      ::_exit(2);
+    LinuxFileSystem files;
+    auto search = files.Search(d / "ro/*.tmp");
+    FoundFile entry;
+    if (!search || !search->Next(entry)) ::_exit(3);
+    const std::uint16_t previewed = search->CheckDelete(entry);
+    const std::uint16_t deleted = search->Delete(entry);
+    ::_exit(previewed == error_code::WriteProtected && deleted == previewed ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(EntryExists(d / "ro/a.tmp"));
+}
+
+}  // namespace
+}  // namespace vorlix
