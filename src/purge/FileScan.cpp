@@ -175,7 +175,8 @@ bool PurgeProgram::ScanDirectory(const ScanUnit& unit, bool alone, bool askEachF
     searchCut_ = cut();
   } else if (cut()) {
     // In a walk each directory has its own limit, and its notice names it.
-    WriteScanNotice("vorlix: only the first 10,001 entries of " + unit.name + " were searched; old files may remain after them.");
+    WriteScanNotice("vorlix: only the first 10,001 entries of " + unit.name +
+                    " were searched; old files may remain after them.");
   }
   return true;
 }

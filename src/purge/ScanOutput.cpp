@@ -22,7 +22,8 @@ void PurgeProgram::ListFile(std::string_view lead, const ScanUnit& unit, const F
   out.Write(" [" + EntryDateText(file) + "] (" + std::to_string(file.size) + ")");
   if (runningCountDigits_ > 0 && out.CursorRow() == row) {
     const int countEnd = 21 + runningCountDigits_;  // "Total Matches Found: N"
-    if (out.CursorColumn() <= countEnd) out.Write(std::string(static_cast<std::size_t>(countEnd - out.CursorColumn() + 1), ' '));
+    if (out.CursorColumn() <= countEnd)
+      out.Write(std::string(static_cast<std::size_t>(countEnd - out.CursorColumn() + 1), ' '));
   }
   out.WriteLine();
   runningCountDigits_ = 0;

@@ -20,11 +20,15 @@ TEST(JsonRecords, StringsAreEscapedExactlyAndInvalidUtf8IsReplaced) {
       {std::string("\n\t\x01\x1f\x7f", 5), "\"\\u000a\\u0009\\u0001\\u001f\x7f\"", true},
       {std::string("a\0b", 3), "\"a\\u0000b\"", true},
       {"\xD0\x9F\xD1\x80\xE6\x97\xA5\xF0\x9F\x98\x80", "\"\xD0\x9F\xD1\x80\xE6\x97\xA5\xF0\x9F\x98\x80\"", true},
-      {"a\xFF" "b", "\"a\xEF\xBF\xBD" "b\"", false},
-      {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\"", false},                 // overlong "/"
-      {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"", false},  // a surrogate
+      {"a\xFF"
+       "b",
+       "\"a\xEF\xBF\xBD"
+       "b\"",
+       false},
+      {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\"", false},                                  // overlong "/"
+      {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"", false},                  // a surrogate
       {"\xF4\x90\x80\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"", false},  // past U+10FFFF
-      {"x\xE6\x97", "\"x\xEF\xBF\xBD\xEF\xBF\xBD\"", false},                              // cut short
+      {"x\xE6\x97", "\"x\xEF\xBF\xBD\xEF\xBF\xBD\"", false},                                // cut short
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
@@ -36,7 +40,8 @@ TEST(JsonRecords, StringsAreEscapedExactlyAndInvalidUtf8IsReplaced) {
 
 TEST(JsonRecords, Base64AsTheStandardGivesIt) {
   const std::vector<std::pair<std::string, std::string>> cases{
-      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {std::string("\xFF\xFE\x00", 3), "//4A"}};
+      {"", ""},        {"f", "Zg=="},          {"fo", "Zm8="},
+      {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {std::string("\xFF\xFE\x00", 3), "//4A"}};
   for (const auto& [bytes, text] : cases) EXPECT_EQ(Base64(bytes), text) << text;
 }
 

@@ -70,11 +70,10 @@ TEST(ScanOptions, TheDryRunListsWhatWouldGoAndWhereTheRunWouldHalt) {
   options.keepGoing = true;
   EXPECT_EQ(kept.Run(options, {"*.tmp", "12/31/2000", "M"}), 5);
   EXPECT_EQ(kept.RowsFrom("Would erase"),
-            (std::vector<std::string>{"Would erase a.tmp [03/07/1993] (10)",
-                                      "vorlix: not erased: m.tmp: error 5, File access denied",
-                                      "Would erase z.tmp [03/07/1993] (30)",
-                                      "Total Matches Found: 3   Files That Would Be Erased: 2",
-                                      "Space That Would Be Freed: 40 Bytes", "Dry run: no file was erased."}));
+            (std::vector<std::string>{
+                "Would erase a.tmp [03/07/1993] (10)", "vorlix: not erased: m.tmp: error 5, File access denied",
+                "Would erase z.tmp [03/07/1993] (30)", "Total Matches Found: 3   Files That Would Be Erased: 2",
+                "Space That Would Be Freed: 40 Bytes", "Dry run: no file was erased."}));
   EXPECT_TRUE(kept.files.Deleted.empty());
 }
 
@@ -93,12 +92,12 @@ TEST(ScanOptions, VerboseListsEachErasedFileAboveTheRunningCount) {
   };
   EXPECT_EQ(rig.Run(options, {"*.tmp", "12/31/2000", "A"}), 0);
   EXPECT_EQ(beforeReport, (std::vector<std::string>{"Erased a.tmp [03/07/1993] (10)",
-                                                    "Erased b\nc.tmp [03/07/1993] (200)",
-                                                    "Total Matches Found: 2"}));
-  EXPECT_EQ(rig.RowsFrom("Erased"),
-            (std::vector<std::string>{"Erased a.tmp [03/07/1993] (10)", "Erased b\nc.tmp [03/07/1993] (200)",
-                                      "Erased d.tmp [03/07/1993] (3000)",
-                                      "Total Matches Found: 3   Total Files Erased: 3", "Total Space Freed: 3210 Bytes"}));
+                                                    "Erased b\nc.tmp [03/07/1993] (200)", "Total Matches Found: 2"}));
+  EXPECT_EQ(
+      rig.RowsFrom("Erased"),
+      (std::vector<std::string>{"Erased a.tmp [03/07/1993] (10)", "Erased b\nc.tmp [03/07/1993] (200)",
+                                "Erased d.tmp [03/07/1993] (3000)", "Total Matches Found: 3   Total Files Erased: 3",
+                                "Total Space Freed: 3210 Bytes"}));
 }
 
 TEST(ScanOptions, KeepGoingReportsEachRefusalAndEndsWithTheFirstCode) {

@@ -5,7 +5,6 @@
 // while a question waits, the depth limit), --exclude, -k over a read-only
 // file, and one --json run that a JSON parser reads line by line.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,8 +72,8 @@ void Old(TempDir& dir, const std::string& name, std::size_t size = 10) {
 // through a link.
 Paths FilesBelow(const std::string& top) {
   Paths found;
-  for (auto it = std::filesystem::recursive_directory_iterator(top); it != std::filesystem::recursive_directory_iterator();
-       ++it) {
+  for (auto it = std::filesystem::recursive_directory_iterator(top);
+       it != std::filesystem::recursive_directory_iterator(); ++it) {
     if (it->is_symlink()) {
       it.disable_recursion_pending();
       continue;
@@ -111,73 +110,92 @@ TEST(TreeRun, TheDryRunListsExactlyWhatTheRunErases) {
     std::vector<std::string> excludes;
     std::string flag;
     std::function<void(TempDir&)> swap;  // at the real run's first question, before the dry run
-    Paths erased;                              // below "top"
+    Paths erased;                        // below "top"
     int status;
   };
   std::vector<Case> cases;
   cases.push_back(Case{"nested directories",
-       [](TempDir& d) {
-         d.MakeDir("top/sub");
-         d.MakeDir("top/sub/deep");
-         Old(d, "top/a.tmp");
-         d.AddFile("top/new.tmp", 1, 0);
-         Old(d, "top/sub/c.tmp");
-         Old(d, "top/sub/deep/d.tmp");
-         Old(d, "top/sub/deep/e.txt");
-       },
-       {}, "A", nullptr, Paths{"a.tmp", "sub/c.tmp", "sub/deep/d.tmp"}, 0});
+                       [](TempDir& d) {
+                         d.MakeDir("top/sub");
+                         d.MakeDir("top/sub/deep");
+                         Old(d, "top/a.tmp");
+                         d.AddFile("top/new.tmp", 1, 0);
+                         Old(d, "top/sub/c.tmp");
+                         Old(d, "top/sub/deep/d.tmp");
+                         Old(d, "top/sub/deep/e.txt");
+                       },
+                       {},
+                       "A",
+                       nullptr,
+                       Paths{"a.tmp", "sub/c.tmp", "sub/deep/d.tmp"},
+                       0});
   cases.push_back(Case{"a link to a directory outside, a hidden directory",
-       [](TempDir& d) {
-         d.MakeDir("outside");
-         Old(d, "outside/o.tmp");
-         d.MakeDir("top/.cache");
-         Old(d, "top/.cache/h.tmp");
-         Old(d, "top/a.tmp");
-         ASSERT_EQ(symlink((d / "outside").c_str(), (d / "top/link").c_str()), 0);
-       },
-       {}, "A", nullptr, Paths{"a.tmp"}, 0});
+                       [](TempDir& d) {
+                         d.MakeDir("outside");
+                         Old(d, "outside/o.tmp");
+                         d.MakeDir("top/.cache");
+                         Old(d, "top/.cache/h.tmp");
+                         Old(d, "top/a.tmp");
+                         ASSERT_EQ(symlink((d / "outside").c_str(), (d / "top/link").c_str()), 0);
+                       },
+                       {},
+                       "A",
+                       nullptr,
+                       Paths{"a.tmp"},
+                       0});
   cases.push_back(Case{"a read-only file halts the run",
-       [](TempDir& d) {
-         d.MakeDir("top/sub");
-         Old(d, "top/a.tmp");
-         Old(d, "top/m.tmp");
-         Old(d, "top/z.tmp");
-         Old(d, "top/sub/s.tmp");
-         ASSERT_EQ(chmod((d / "top/m.tmp").c_str(), 0444), 0);
-       },
-       {}, "A", nullptr, Paths{"a.tmp"}, 5});
+                       [](TempDir& d) {
+                         d.MakeDir("top/sub");
+                         Old(d, "top/a.tmp");
+                         Old(d, "top/m.tmp");
+                         Old(d, "top/z.tmp");
+                         Old(d, "top/sub/s.tmp");
+                         ASSERT_EQ(chmod((d / "top/m.tmp").c_str(), 0444), 0);
+                       },
+                       {},
+                       "A",
+                       nullptr,
+                       Paths{"a.tmp"},
+                       5});
   cases.push_back(Case{"excluded names, paths and directories",
-       [](TempDir& d) {
-         d.MakeDir("top/sub");
-         d.MakeDir("top/skipdir");
-         Old(d, "top/keep.tmp");
-         Old(d, "top/a.tmp");
-         Old(d, "top/sub/keep.tmp");
-         Old(d, "top/sub/x.tmp");
-         Old(d, "top/sub/y.tmp");
-         Old(d, "top/skipdir/s.tmp");
-       },
-       std::vector<std::string>{"KEEP.tmp", "sub/x*", "skipdir/"}, "A", nullptr, Paths{"a.tmp", "sub/y.tmp"}, 0});
+                       [](TempDir& d) {
+                         d.MakeDir("top/sub");
+                         d.MakeDir("top/skipdir");
+                         Old(d, "top/keep.tmp");
+                         Old(d, "top/a.tmp");
+                         Old(d, "top/sub/keep.tmp");
+                         Old(d, "top/sub/x.tmp");
+                         Old(d, "top/sub/y.tmp");
+                         Old(d, "top/skipdir/s.tmp");
+                       },
+                       std::vector<std::string>{"KEEP.tmp", "sub/x*", "skipdir/"}, "A", nullptr,
+                       Paths{"a.tmp", "sub/y.tmp"}, 0});
   cases.push_back(Case{"a name with a line feed",
-       [](TempDir& d) {
-         Old(d, "top/new\nline.tmp");
-         Old(d, "top/plain.tmp");
-       },
-       {}, "A", nullptr, Paths{"new\nline.tmp", "plain.tmp"}, 0});
+                       [](TempDir& d) {
+                         Old(d, "top/new\nline.tmp");
+                         Old(d, "top/plain.tmp");
+                       },
+                       {},
+                       "A",
+                       nullptr,
+                       Paths{"new\nline.tmp", "plain.tmp"},
+                       0});
   cases.push_back(Case{"a directory swapped for a link while a question waits",
-       [](TempDir& d) {
-         d.MakeDir("outside");
-         Old(d, "outside/o.tmp");
-         d.MakeDir("top/sub");
-         Old(d, "top/a.tmp");
-         Old(d, "top/sub/s.tmp");
-       },
-       {}, "M",
-       [](TempDir& d) {
-         ASSERT_EQ(rename((d / "top/sub").c_str(), (d / "moved").c_str()), 0);
-         ASSERT_EQ(symlink((d / "outside").c_str(), (d / "top/sub").c_str()), 0);
-       },
-       Paths{"a.tmp"}, 0});
+                       [](TempDir& d) {
+                         d.MakeDir("outside");
+                         Old(d, "outside/o.tmp");
+                         d.MakeDir("top/sub");
+                         Old(d, "top/a.tmp");
+                         Old(d, "top/sub/s.tmp");
+                       },
+                       {},
+                       "M",
+                       [](TempDir& d) {
+                         ASSERT_EQ(rename((d / "top/sub").c_str(), (d / "moved").c_str()), 0);
+                         ASSERT_EQ(symlink((d / "outside").c_str(), (d / "top/sub").c_str()), 0);
+                       },
+                       Paths{"a.tmp"},
+                       0});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Paths listed;
@@ -319,9 +337,9 @@ TEST(TreeRun, AChainDeeperThanTheLimitStopsThereWithANotice) {
   std::vector<std::string> notices;
   for (const std::string& line : rig.records.lines)
     if (line.find("\"type\":\"notice\"") != std::string::npos) notices.push_back(line);
-  EXPECT_EQ(notices, std::vector<std::string>{"{\"type\":\"notice\",\"text\":\"vorlix: not searched, more than " +
-                                              std::to_string(PurgeProgram::MaxDepth) + " levels deep: " + deepest +
-                                              "/d\"}"});
+  EXPECT_EQ(notices,
+            std::vector<std::string>{"{\"type\":\"notice\",\"text\":\"vorlix: not searched, more than " +
+                                     std::to_string(PurgeProgram::MaxDepth) + " levels deep: " + deepest + "/d\"}"});
 }
 
 // What a cron mail shows of -v and -k: through the stream front-end, each
@@ -356,10 +374,11 @@ TEST(TreeRun, VerboseAndKeepGoingInAPipe) {
   const std::string shown = text(out);
   const std::size_t first = shown.find("Erased ");
   ASSERT_NE(first, std::string::npos) << shown;
-  EXPECT_EQ(shown.substr(first), "Erased a.tmp [03/07/1993] (10)\n"
-                                 "Erased z.tmp [03/07/1993] (30)\n"
-                                 "Total Matches Found: 3   Total Files Erased: 2\n"
-                                 "Total Space Freed: 40 Bytes\n");
+  EXPECT_EQ(shown.substr(first),
+            "Erased a.tmp [03/07/1993] (10)\n"
+            "Erased z.tmp [03/07/1993] (30)\n"
+            "Total Matches Found: 3   Total Files Erased: 2\n"
+            "Total Space Freed: 40 Bytes\n");
   EXPECT_EQ(text(err), "vorlix: not erased: m.tmp: error 5, File access denied\n");
   std::fclose(out);
   std::fclose(err);

@@ -126,7 +126,8 @@ bool ReadNames(int directoryFd, const SearchRequest& request, NameList& found) {
     return a.order != b.order ? a.order < b.order : nameOf(a) < nameOf(b);
   };
   const NamePattern selects(request.pattern);
-  const ExcludedNames* excluded = request.excluded != nullptr && !request.excluded->Empty() ? request.excluded : nullptr;
+  const ExcludedNames* excluded =
+      request.excluded != nullptr && !request.excluded->Empty() ? request.excluded : nullptr;
   std::vector<Name> names;
   names.reserve(std::min<std::size_t>(limit <= SIZE_MAX / 2 ? 2 * limit + 1 : limit, 1 << 16));
   text.reserve(names.capacity() * 16);
