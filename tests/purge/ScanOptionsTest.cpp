@@ -4,6 +4,7 @@
 // run started from the entry form.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,13 @@ struct Rig : MemoryPlatform {
     files.AddFile(directory, MemoryFile{name, size, 1993, 3, 7, readOnly});
   }
 };
+
+// "f00042.tmp": names in byte order as in number order.
+std::string NumberedName(int number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "f%05d.tmp", number);
+  return name;
+}
 
 TEST(ScanOptions, TheDryRunListsWhatWouldGoAndWhereTheRunWouldHalt) {
   Rig rig;
@@ -138,7 +146,7 @@ TEST(ScanOptions, TheWalkGoesOnPastADirectoryThatCannotBeSearchedAndCountsPast16
   rig.files.FailingDirectories["a"] = "Permission denied";
   // Four directories of 9,000 matches each: more than 16 bits count.
   for (const char* directory : {"c", "c/d", "e", "f"})
-    for (int i = 0; i < 9000; ++i) rig.Old(directory, "f" + std::to_string(i) + ".tmp", 1);
+    for (int i = 0; i < 9000; ++i) rig.Old(directory, NumberedName(i), 1);
   rig.keys.Type("Y");
   RunOptions options;
   options.recursive = true;
@@ -154,7 +162,7 @@ TEST(ScanOptions, TheWalkGoesOnPastADirectoryThatCannotBeSearchedAndCountsPast16
 TEST(ScanOptions, EachDirectoryOfAWalkHasItsOwnEntryLimit) {
   Rig rig;
   rig.files.AddDirectory(".");
-  for (int i = 0; i < 10002; ++i) rig.Old("big", "f" + std::to_string(100000 + i) + ".tmp", 1);
+  for (int i = 0; i < 10002; ++i) rig.Old("big", NumberedName(i), 1);
   rig.Old("small", "s.tmp", 1);
   rig.keys.Type("Y");
   RunOptions options;
