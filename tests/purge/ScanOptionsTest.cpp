@@ -20,14 +20,21 @@
 namespace vorlix {
 namespace {
 
+struct RecordedLines : RecordSink {
+  void WriteRecord(std::string_view line) override { lines.emplace_back(line); }
+  std::vector<std::string> lines;
+};
+
 struct Rig : MemoryPlatform {
   Rig() : MemoryPlatform(25, LocalDateTime{2026, 12, 22, 9, 30, 0, 0}) {}
   int Run(const RunOptions& options, const std::vector<std::string>& params) {
     Runtime rt(Services());
     PurgeProgram program(rt);
     program.Options = options;
+    if (options.json) program.Records = &records;
     return rt.Run([&] { program.Main(params); });
   }
+  RecordedLines records;
   // The rows from the one that starts with `first`, blanks at their ends cut,
   // up to the last row with text.
   std::vector<std::string> RowsFrom(std::string_view first) {
@@ -191,6 +198,55 @@ TEST(ScanOptions, ARunFromTheEntryFormTakesTheOptions) {
                                       "",  // the form's run leaves a line before its report
                                       "Total Matches Found: 2   Files That Would Be Erased: 2",
                                       "Space That Would Be Freed: 30 Bytes", "Dry run: no file was erased."}));
+}
+
+// Whichever way the scan ends, the summary is the last record, with the
+// run's status, after the records of the files and notices before it.
+TEST(ScanOptions, TheSummaryRecordComesLastOnEveryEnd) {
+  struct Case {
+    const char* what;
+    bool dryRun;
+    bool failSearch;
+    std::vector<std::string> records;
+    int status;
+  };
+  const std::string a = R"({"type":"file","path":"a.tmp","size":10,"date":"1993-03-07","action":")";
+  const std::string m = R"({"type":"file","path":"m.tmp","size":20,"date":"1993-03-07","action":"refused","code":5})";
+  const std::vector<Case> cases{
+      {"the search cannot start", false, true,
+       {R"({"type":"notice","text":"vorlix: cannot search .: Permission denied"})",
+        R"({"type":"summary","matches":0,"erased":0,"bytes":0,"status":0})"},
+       0},
+      {"a halt", false, false,
+       {a + "erased\"}", m, R"({"type":"summary","matches":2,"erased":1,"bytes":10,"status":5})"}, 5},
+      {"a dry run's halt", true, false,
+       {a + "would-erase\"}", m,
+        R"({"type":"summary","matches":2,"erased":1,"bytes":10,"status":5,"dry_run":true})"},
+       5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig rig;
+    rig.Old(".", "a.tmp", 10);
+    rig.Old(".", "m.tmp", 20, true);
+    rig.Old(".", "z.tmp", 30);
+    rig.files.FailSearch = c.failSearch;
+    rig.keys.Type("Y");
+    RunOptions options;
+    options.json = true;
+    options.dryRun = c.dryRun;
+    EXPECT_EQ(rig.Run(options, {"*.tmp", "12/31/2000", "A"}), c.status);
+    EXPECT_EQ(rig.records.lines, c.records);
+  }
+  // No file old enough: the summary alone, with the status of that end.
+  Rig none;
+  none.files.AddFile(".", MemoryFile{"new.tmp", 5, 2026, 12, 1});
+  none.keys.Type("Y");
+  RunOptions options;
+  options.json = true;
+  EXPECT_EQ(none.Run(options, {"*.tmp", "12/31/2000", "A"}), 1);
+  EXPECT_EQ(none.records.lines,
+            std::vector<std::string>{R"({"type":"summary","matches":0,"erased":0,"bytes":0,"status":1})"});
 }
 
 }  // namespace
