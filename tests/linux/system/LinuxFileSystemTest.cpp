@@ -506,3 +506,53 @@ TEST(LinuxSubdirectories, CheckDeleteAgreesWithTheDeletionOnAReadOnlyMount) {
 
 }  // namespace
 }  // namespace vorlix
+
+namespace vorlix {
+namespace {
+
+// A preview tells what the directory refuses as the deletion does, for a
+// user the permissions hold for (root drops to "nobody" in a child): a
+// directory without write permission, and a sticky directory with someone
+// else's file.
+TEST(LinuxSubdirectories, CheckDeleteAgreesWithTheDeletionOnTheDirectorysPermissions) {
+  struct Case {
+    const char* what;
+    mode_t mode;
+    std::uint16_t code;
+  };
+  for (const Case& c : {Case{"no write permission", 0755, error_code::AccessDenied},
+                        Case{"sticky, someone else's file", 01777, error_code::AccessDenied},
+                        Case{"writable", 0777, error_code::None}}) {
+    SCOPED_TRACE(c.what);
+    TempDir d;
+    ASSERT_EQ(::mkdir((d / "dir").c_str(), 0755), 0);
+    WriteFile(d / "dir/a.tmp");
+    ASSERT_EQ(::chmod((d / "dir").c_str(), c.mode), 0);
+    ASSERT_EQ(::chmod(d.Path().c_str(), 0755), 0);
+    const uid_t owner = ::geteuid();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // The file and the directory are the test's; the child is someone else.
+      if (owner == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+      if (owner != 0) ::_exit(2);
+      LinuxFileSystem files;
+      auto search = files.Search(d / "dir/*.tmp");
+      FoundFile entry;
+      if (!search || !search->Next(entry)) ::_exit(3);
+      const std::uint16_t previewed = search->CheckDelete(entry);
+      const std::uint16_t deleted = search->Delete(entry);
+      ::_exit(previewed == c.code && deleted == c.code ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "needs root, to run the check as another user";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(EntryExists(d / "dir/a.tmp"), c.code != error_code::None);
+    ::chmod((d / "dir").c_str(), 0755);
+  }
+}
+
+}  // namespace
+}  // namespace vorlix
