@@ -32,3 +32,15 @@ void EraseJudgedFile(DirectorySearch& search, const FoundFile& file, ErrorReport
 }
 
 }  // namespace vorlix
+
+namespace vorlix {
+
+std::uint16_t AttemptErase(DirectorySearch& search, const FoundFile& file, bool judged) {
+  return judged ? search.DeleteJudged(file) : search.Delete(file);
+}
+
+void ReportRefusedErase(std::uint16_t code, const FoundFile& file, ErrorReporter& errors, std::string_view directory) {
+  ReportIfRefused(code, file, errors, directory);
+}
+
+}  // namespace vorlix

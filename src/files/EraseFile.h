@@ -1,6 +1,7 @@
 // EraseFile: the one routine through which the program deletes a file.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -26,5 +27,20 @@ void EraseFile(DirectorySearch& search, const FoundFile& file, ErrorReporter& er
 // file went, rather than between the check and the deletion.
 void EraseJudgedFile(DirectorySearch& search, const FoundFile& file, ErrorReporter& errors,
                      std::string_view directory, const std::function<void(bool deleted)>& afterAttempt);
+
+}  // namespace vorlix
+
+namespace vorlix {
+
+// Deletes a file that `search` found, through that search, and returns the
+// code (0 when deleted) without reporting a refusal: for a run that goes on
+// past a file it may not delete. With `judged`, the file is the entry the
+// search handed out last, judged since with nothing in between, as for
+// EraseJudgedFile.
+std::uint16_t AttemptErase(DirectorySearch& search, const FoundFile& file, bool judged);
+
+// Reports a refused deletion (code other than 0) exactly as EraseFile does,
+// which ends the program.
+void ReportRefusedErase(std::uint16_t code, const FoundFile& file, ErrorReporter& errors, std::string_view directory);
 
 }  // namespace vorlix

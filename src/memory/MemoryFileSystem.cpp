@@ -15,8 +15,12 @@ namespace vorlix {
 
 class MemoryDirectorySearch : public DirectorySearch {
  public:
-  MemoryDirectorySearch(MemoryFileSystem& fileSystem, std::string directory, std::vector<std::string> names)
-      : fileSystem_(fileSystem), directory_(std::move(directory)), names_(std::move(names)) {}
+  MemoryDirectorySearch(MemoryFileSystem& fileSystem, std::string directory, std::vector<std::string> names,
+                        std::vector<std::string> directories)
+      : fileSystem_(fileSystem),
+        directory_(std::move(directory)),
+        names_(std::move(names)),
+        directories_(std::move(directories)) {}
 
   bool Next(FoundFile& entry) override {
     judged_.reset();
@@ -55,6 +59,39 @@ class MemoryDirectorySearch : public DirectorySearch {
     return fileSystem_.DeleteFile(directory_, entry, &judged);
   }
 
+  std::uint16_t CheckDelete(const FoundFile& entry) override {
+    const FoundFile* last = handedOut_.empty() ? nullptr : &handedOut_.back();
+    if (!judged_ || last->name != entry.name || last->inode != entry.inode) return error_code::FileNotFound;
+    if (judged_->readOnly) return error_code::AccessDenied;
+    if (const auto failure = fileSystem_.DeleteFailures.find(entry.name); failure != fileSystem_.DeleteFailures.end())
+      return failure->second;
+    return error_code::None;
+  }
+
+  void ReleaseFiles() override {
+    judged_.reset();
+    next_ = 0;
+    std::vector<std::string>().swap(names_);
+    std::vector<FoundFile>().swap(handedOut_);
+  }
+
+  bool NextDirectory(FoundDirectory& found) override {
+    while (nextDirectory_ < directories_.size()) {
+      const std::string& name = directories_[nextDirectory_++];
+      if (fileSystem_.directories_.count(fileSystem_.ChildKey(directory_, name)) == 0) continue;
+      found.name = name;
+      found.device = MemoryFileSystem::Device;
+      found.inode = 0;
+      return true;
+    }
+    return false;
+  }
+
+  std::unique_ptr<DirectorySearch> Enter(const FoundDirectory& found, const SearchRequest& request,
+                                         std::string& failure) override {
+    return fileSystem_.Open(fileSystem_.ChildKey(directory_, found.name), request, failure);
+  }
+
  private:
   bool HandedOut(const FoundFile& entry) const {
     return std::any_of(handedOut_.begin(), handedOut_.end(), [&](const FoundFile& file) {
@@ -66,6 +103,8 @@ class MemoryDirectorySearch : public DirectorySearch {
   std::string directory_;
   std::vector<std::string> names_;  // in byte order
   std::size_t next_ = 0;
+  std::vector<std::string> directories_;  // in byte order
+  std::size_t nextDirectory_ = 0;
   std::vector<FoundFile> handedOut_;
   // What the look at the entry handed out last saw, until a deletion is tried.
   std::optional<MemoryFile> judged_;
@@ -88,18 +127,57 @@ bool MemoryFileSystem::Exists(std::string_view directory, std::string_view name)
   return dir != directories_.end() && dir->second.count(std::string(name)) > 0;
 }
 
-std::unique_ptr<DirectorySearch> MemoryFileSystem::Search(std::string_view mask, std::size_t limit) {
-  if (FailSearch) return nullptr;
-  MaskParts parts = SplitMask(mask);
-  const auto dir = directories_.find(parts.directory);
-  if (dir == directories_.end()) return nullptr;
+std::unique_ptr<DirectorySearch> MemoryFileSystem::Open(std::string_view directory, const SearchRequest& request,
+                                                        std::string& failure) {
+  if (FailSearch) {
+    failure = SearchFailure;
+    return nullptr;
+  }
+  const std::string key(directory);
+  if (const auto failing = FailingDirectories.find(key); failing != FailingDirectories.end()) {
+    failure = failing->second;
+    return nullptr;
+  }
+  const auto dir = directories_.find(key);
+  if (dir == directories_.end()) {
+    failure = "No such file or directory";
+    return nullptr;
+  }
+  const NamePattern selects(request.pattern);
+  auto excluded = [&](const std::string& name) {
+    return request.excluded != nullptr && request.excluded->Excludes(request.path, name);
+  };
   std::vector<std::string> names;
   for (const auto& [name, stored] : dir->second) {
-    if (names.size() >= limit) break;  // names come in order: the rest are never needed
-    if (!stored.file.regular || !IsListedName(parts.pattern, name)) continue;
+    if (names.size() >= request.limit) break;  // names come in order: the rest are never needed
+    if (!stored.file.regular || !selects.Lists(name) || excluded(name)) continue;
     names.push_back(name);
   }
-  return std::make_unique<MemoryDirectorySearch>(*this, std::move(parts.directory), std::move(names));
+  std::vector<std::string> subdirectories;
+  if (request.subdirectories) {
+    for (const auto& [other, files] : directories_) {
+      const std::string name = ChildName(key, other);
+      if (!name.empty() && !IsHiddenName(name) && !excluded(name)) subdirectories.push_back(name);
+    }
+  }
+  return std::make_unique<MemoryDirectorySearch>(*this, key, std::move(names), std::move(subdirectories));
+}
+
+std::string MemoryFileSystem::ChildKey(const std::string& directory, const std::string& name) {
+  return directory == "." ? name : directory + "/" + name;
+}
+
+std::string MemoryFileSystem::ChildName(const std::string& directory, const std::string& key) {
+  std::string_view rest = key;
+  if (directory != ".") {
+    if (key.size() <= directory.size() + 1 || key.compare(0, directory.size(), directory) != 0 ||
+        key[directory.size()] != '/')
+      return {};
+    rest.remove_prefix(directory.size() + 1);
+  } else if (key == "." || key.front() == '/' || key.compare(0, 3, "../") == 0) {
+    return {};
+  }
+  return rest.find('/') == std::string_view::npos ? std::string(rest) : std::string();
 }
 
 const MemoryFileSystem::StoredFile* MemoryFileSystem::Look(const std::string& directory,

@@ -7,8 +7,9 @@
 // the record of every deletion.
 //
 // Directories are keyed by the directory part of the mask as written ("."
-// for a mask without one). A search refers to its file system, which must
-// outlive it.
+// for a mask without one); a key's subdirectories are the keys one component
+// below it ("a" and "a/b" below "."; "a/b" below "a"). A search refers to its
+// file system, which must outlive it.
 #pragma once
 
 #include <cstdint>
@@ -46,11 +47,15 @@ class MemoryFileSystem : public FileSystem {
   bool RemoveFile(std::string_view directory, std::string_view name);
   bool Exists(std::string_view directory, std::string_view name) const;
 
-  using FileSystem::Search;
-  std::unique_ptr<DirectorySearch> Search(std::string_view mask, std::size_t limit) override;
+  std::unique_ptr<DirectorySearch> Open(std::string_view directory, const SearchRequest& request,
+                                        std::string& failure) override;
 
-  // Every Search gives nothing, as for a directory that cannot be read.
+  // Every search gives nothing, as for a directory that cannot be read, with
+  // this reason.
   bool FailSearch = false;
+  std::string SearchFailure = "Permission denied";
+  // A search of one of these directories (by key) cannot open, with the reason.
+  std::map<std::string, std::string> FailingDirectories;
   // A deletion of a file of this name returns the code instead (not deleted).
   std::map<std::string, std::uint16_t> DeleteFailures;
   // Runs at the start of every deletion: a test removes or replaces the file
@@ -75,6 +80,10 @@ class MemoryFileSystem : public FileSystem {
   // it (identity, read-only mark) stands in for the check.
   std::uint16_t DeleteFile(const std::string& directory, const FoundFile& entry, const MemoryFile* judged);
   const StoredFile* Look(const std::string& directory, const std::string& name) const;
+  // The key of a subdirectory, and the name of a key one component below a
+  // directory (empty for any other key).
+  static std::string ChildKey(const std::string& directory, const std::string& name);
+  static std::string ChildName(const std::string& directory, const std::string& key);
 
   std::map<std::string, Directory> directories_;
   std::uint64_t nextInode_ = 1;

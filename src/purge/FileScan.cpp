@@ -1,13 +1,16 @@
 // The file scan: the directory search for the mask, the age test of each
-// entry, the per-file handling (automatic or with a question), the erase,
-// the totals, and the notice when the entry limit cut the search.
+// entry, the per-file handling (automatic or with a question, and as the
+// run's options change it), the erase, the totals, and the notice when the
+// entry limit cut the search.
 #include <charconv>
 #include <cstring>
 #include <functional>
 #include <string>
 
 #include "common/ProgramEnd.h"
+#include "common/errors/ErrorMessages.h"
 #include "common/keyboard/KeyCodes.h"
+#include "common/platform/FilePattern.h"
 #include "common/text/Cp437.h"
 #include "common/text/TextHelpers.h"
 #include "files/EraseFile.h"
@@ -23,7 +26,7 @@ std::string PurgeProgram::EntryDateText(const FoundFile& file) {
   return ZeroPadded(file.month, 2) + "/" + ZeroPadded(file.day, 2) + "/" + ZeroPadded(file.year, 4);
 }
 
-bool PurgeProgram::Matches(const FoundFile& file, std::string_view searchDate) {
+bool PurgeProgram::Matches(const FoundFile& file) const {
   // A date text holds at most four-digit years: a file dated after the year
   // 9999 is newer than every cut-off, and must not be read as year 1000.
   if (file.year > 9999) return false;
@@ -38,56 +41,85 @@ bool PurgeProgram::Matches(const FoundFile& file, std::string_view searchDate) {
       key[5] = static_cast<char>('0' + file.month % 10);
       key[6] = static_cast<char>('0' + file.day / 10);
       key[7] = static_cast<char>('0' + file.day % 10);
-      return std::string_view(key, sizeof key) <= searchDate;
+      return std::string_view(key, sizeof key) <= cutoffKey_;
     }
-    return EntryDateKey(file) <= searchDate;
+    return EntryDateKey(file) <= cutoffKey_;
   }
-  // Today is read for every entry; the date arithmetic is done again only
-  // when the entry's date, today's date or the number of days differ from
-  // those of the entry before (in a large directory most files share a few
-  // dates).
-  const LocalDateTime now = rt_.platform.clock.Now();
-  if (ageTest_.valid && ageTest_.year == file.year && ageTest_.month == file.month && ageTest_.day == file.day &&
-      ageTest_.todayYear == now.year && ageTest_.todayMonth == now.month && ageTest_.todayDay == now.day &&
-      ageTest_.searchDate == searchDate)
-    return ageTest_.matches;
-  AgeTest key{true, file.year, file.month, file.day, now.year, now.month, now.day, std::string(searchDate), false};
-  key.matches = AgeMatches(file, searchDate);
-  ageTest_ = std::move(key);
-  return ageTest_.matches;
-}
-
-bool PurgeProgram::AgeMatches(const FoundFile& file, std::string_view searchDate) {
-  const std::int16_t days = TextToInt(searchDate, rt_.text.DecimalPoint);
+  // The entry's date moved on by the number of days must not be after
+  // today. Today is read for every entry, so a run that passes midnight
+  // judges the later entries by the new day.
+  const DayNumber moved = DateToDayNumber(DateParts{static_cast<std::int16_t>(file.year),
+                                                    static_cast<std::uint8_t>(file.month),
+                                                    static_cast<std::uint8_t>(file.day)}) +
+                          cutoffDays_;
   // Moved past the year 9999 the date text would lose its fifth year digit
   // and look old: such a file is younger than the cut-off.
-  const DayNumber start = DateToDayNumber(
-      DateParts{static_cast<std::int16_t>(file.year), static_cast<std::uint8_t>(file.month),
-                static_cast<std::uint8_t>(file.day)});
-  if (DayNumberToDate(start + days).year > 9999) return false;
-  const std::string moved = rt_.dates.DatePlus(EntryDateText(file), days);
-  return rt_.dates.DateDiff(moved, rt_.dates.DateToday()) <= 0;
+  if (moved > LastDayOfYear9999) return false;
+  const LocalDateTime now = rt_.platform.clock.Now();
+  return moved <= DateToDayNumber(DateParts{static_cast<std::int16_t>(now.year), static_cast<std::uint8_t>(now.month),
+                                            static_cast<std::uint8_t>(now.day)});
 }
 
-void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDateView, bool askEachFile) {
-  const std::string searchDate(searchDateView);
+void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDate, bool askEachFile) {
   Console& out = rt_.console;
   BytesFreed = 0;
+  // The cut-off is read once: a date key, or a number of days.
+  if (CutoffIsDate) {
+    cutoffKey_.assign(searchDate);
+  } else {
+    cutoffDays_ = TextToInt(searchDate, rt_.text.DecimalPoint);
+  }
+  plainRun_ = !Options.dryRun && !Options.keepGoing && !Options.verbose && Records == nullptr;
+  // A dry run asks nothing: it lists what the automatic run would erase.
+  if (Options.dryRun) askEachFile = false;
 
+  const MaskParts parts = SplitMask(mask);
+  const ExcludedNames excluded(Options.excludes);
+  SearchRequest request;
+  request.pattern = parts.pattern;
   // No entry past number EntryLimit + 1 is ever read; the search keeps one
   // more name only to tell whether the limit cut it.
-  std::unique_ptr<DirectorySearch> search = rt_.platform.files.Search(mask, EntryLimit + 2);
-  const std::size_t slash = mask.rfind('/');
-  const std::string directoryPart(slash == std::string_view::npos ? std::string_view{} : mask.substr(0, slash + 1));
+  request.limit = EntryLimit + 2;
+  request.subdirectories = Options.recursive;
+  if (!excluded.Empty()) request.excluded = &excluded;
+  std::string searchFailure;
+  std::unique_ptr<DirectorySearch> search = rt_.platform.files.Open(parts.directory, request, searchFailure);
+  if (!search) {
+    // Nothing to clean is no failure, but a cron job's mail must show that
+    // the directory was never looked at.
+    out.WriteLine("No Files!");
+    WriteScanNotice("vorlix: cannot search " + parts.directory + ": " + searchFailure);
+    EndScan(0);
+  }
+  // The reports name a file with the mask's directory part as written.
+  const ScanUnit top{*search, {}, {}, parts.prefix, parts.directory};
+  if (!Options.recursive) {
+    ScanDirectory(top, true, askEachFile);
+    return;
+  }
+  if (ScanDirectory(top, false, askEachFile)) WalkBelow(*search, request, parts.prefix, askEachFile);
+  if (!anyEntry_) {
+    out.WriteLine("No Files!");
+    EndScan(0);
+  }
+  if (MatchesFound == 0) {
+    out.WriteLine("No Matching Files Found!");
+    EndScan(1);
+  }
+}
+
+bool PurgeProgram::ScanDirectory(const ScanUnit& unit, bool alone, bool askEachFile) {
+  Console& out = rt_.console;
+  DirectorySearch& search = unit.search;
   // The entry read last, one record filled again for every entry.
   FoundFile current;
   bool haveCurrent = false;
   bool currentMatches = false;
   int number = 0;
   auto next = [&] {
-    haveCurrent = search && search->Next(current);
+    haveCurrent = search.Next(current);
     if (haveCurrent) ++number;
-    currentMatches = haveCurrent && Matches(current, searchDate);
+    currentMatches = haveCurrent && Matches(current);
     return haveCurrent;
   };
   // Takes entries until one matches, the limit is passed or the search ends.
@@ -101,19 +133,21 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDateV
   // cut only if another entry follows it.
   auto cut = [&] {
     FoundFile following;
-    return haveCurrent && (currentMatches || search->Next(following));
+    return haveCurrent && (currentMatches || search.Next(following));
   };
 
   if (!next()) {
+    if (!alone) return true;
     out.WriteLine("No Files!");
-    End(0);
+    EndScan(0);
   }
+  anyEntry_ = true;
   skipToMatch();
-  if (!haveCurrent || !currentMatches) {
+  if (alone && (!haveCurrent || !currentMatches)) {
     searchCut_ = cut();
     out.WriteLine("No Matching Files Found!");
     ReportSearchCut();
-    End(1);
+    EndScan(1);
   }
   // A refusal ends the run with its report, under the running count that
   // includes the refused file.
@@ -122,20 +156,105 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDateV
     if (!deleted) ShowRunningCount();
   };
   while (haveCurrent && currentMatches && number < EntryLimit) {
-    if (askEachFile) {
+    if (!plainRun_) {
+      if (!HandleMatch(unit, current, askEachFile)) return false;
+    } else if (askEachFile) {
       // The user may take minutes over the question: the file is checked
       // again just before it goes.
-      if (ProcessMatch(current, true)) EraseFile(*search, current, rt_.errors, directoryPart);
+      if (ProcessMatch(current, true, unit.shown)) EraseFile(search, current, rt_.errors, unit.reported);
     } else {
       // The look that dated the entry is its check: it goes at once, and the
       // running count (which may write to a slow terminal) is shown after.
-      EraseJudgedFile(*search, current, rt_.errors, directoryPart, showProgress);
+      EraseJudgedFile(search, current, rt_.errors, unit.reported, showProgress);
     }
     next();
     skipToMatch();
   }
   ShowRunningCount();
-  searchCut_ = cut();
+  if (alone) {
+    searchCut_ = cut();
+  } else if (cut()) {
+    // In a walk each directory has its own limit, and its notice names it.
+    WriteScanNotice("vorlix: only the first 10,001 entries of " + unit.name +
+                    " were searched; old files may remain after them.");
+  }
+  return true;
+}
+
+bool PurgeProgram::HandleMatch(const ScanUnit& unit, const FoundFile& file, bool askEachFile) {
+  const auto size = static_cast<std::int64_t>(file.size);
+  if (Options.dryRun) {
+    // What the deletion would say, told without deleting.
+    const std::uint16_t code = unit.search.CheckDelete(file);
+    ++MatchesFound;
+    if (code == 0) {
+      ++FilesErased;
+      BytesFreed += size;
+      ListFile("Would erase ", unit, file);
+      RecordFile(unit, file, FileAction::WouldErase);
+      return true;
+    }
+    RecordFile(unit, file, FileAction::Refused, code);
+    if (Options.keepGoing) {
+      NoteRefusal(unit, file, code);
+      return true;
+    }
+    dryHalt_ = code;
+    Console& out = rt_.console;
+    out.Write("The run would halt at ");
+    out.WriteName(unit.shown + file.name);
+    out.WriteLine(": error " + std::to_string(code) + ", " + ErrorMessage(code));
+    return false;
+  }
+  if (askEachFile) {
+    if (!ProcessMatch(file, true, unit.shown)) {
+      RecordFile(unit, file, FileAction::Kept);
+      return true;
+    }
+    // The user may take minutes over the question: the file is checked
+    // again just before it goes.
+    const std::uint16_t code = AttemptErase(unit.search, file, false);
+    if (code == 0) {
+      RecordFile(unit, file, FileAction::Erased);
+      return true;
+    }
+    RecordFile(unit, file, FileAction::Refused, code);
+    if (!Options.keepGoing) {
+      RecordSummary(code);
+      ReportRefusedErase(code, file, rt_.errors, unit.reported);
+      return false;
+    }
+    // The answer counted it as erased.
+    --FilesErased;
+    BytesFreed -= size;
+    NoteRefusal(unit, file, code);
+    return true;
+  }
+  // The look that dated the entry is its check: it goes at once, and
+  // whatever is shown of it comes after.
+  const std::uint16_t code = AttemptErase(unit.search, file, true);
+  ++MatchesFound;
+  if (code == 0) {
+    ++FilesErased;
+    BytesFreed += size;
+    if (Options.verbose) ListFile("Erased ", unit, file);
+    CountRunningMatch();
+    RecordFile(unit, file, FileAction::Erased);
+    return true;
+  }
+  RecordFile(unit, file, FileAction::Refused, code);
+  if (!Options.keepGoing) {
+    // As in the plain run: the halt report, under the running count that
+    // includes the refused file.
+    runningCountDue_ = true;
+    ShowRunningCount();
+    RecordSummary(code);
+    ReportRefusedErase(code, file, rt_.errors, unit.reported);
+    return false;
+  }
+  CountRunningMatch();
+  NoteRefusal(unit, file, code);
+  return true;
 }
 
 void PurgeProgram::ShowRunningCount() {
@@ -161,7 +280,7 @@ void PurgeProgram::CountRunningMatch() {
   if (digits != runningCountDigits_ || rt_.platform.screen.ShowsChangesNow()) ShowRunningCount();
 }
 
-bool PurgeProgram::ProcessMatch(const FoundFile& file, bool askEachFile) {
+bool PurgeProgram::ProcessMatch(const FoundFile& file, bool askEachFile, std::string_view directory) {
   Console& out = rt_.console;
   const auto size = static_cast<std::int64_t>(file.size);
   if (!askEachFile) {
@@ -174,7 +293,7 @@ bool PurgeProgram::ProcessMatch(const FoundFile& file, bool askEachFile) {
 
   // The name is outside input: shown, never obeyed.
   out.Write("Erase ");
-  out.WriteName(file.name);
+  out.WriteName(directory.empty() ? file.name : std::string(directory) + file.name);
   out.Write(" [" + EntryDateText(file) + "] ? ");
   const int width = out.Window().right - out.Window().left + 1;
   // How many rows the window scrolled while `text` was written from
@@ -233,25 +352,30 @@ bool PurgeProgram::ProcessMatch(const FoundFile& file, bool askEachFile) {
 void PurgeProgram::FinalReport() {
   Console& out = rt_.console;
   if (ProcessFlag == "Y") out.WriteLine();
+  // A dry run's totals say what would go, never that anything went.
+  const bool dry = Options.dryRun;
   if (MatchesFound > 0) {
     rt_.screen.SayAt(1, out.CursorRow(),
                      "Total Matches Found: " + TrimLeft(IntToText(MatchesFound, 4)) +
-                         "   Total Files Erased: " + TrimLeft(IntToText(FilesErased, 4)));
+                         (dry ? "   Files That Would Be Erased: " : "   Total Files Erased: ") +
+                         TrimLeft(IntToText(FilesErased, 4)));
     out.WriteLine();
-    rt_.screen.SayAt(1, out.CursorRow(), "Total Space Freed: " + TrimLeft(IntToText(BytesFreed, 10)) + " Bytes");
+    rt_.screen.SayAt(1, out.CursorRow(),
+                     (dry ? "Space That Would Be Freed: " : "Total Space Freed: ") +
+                         TrimLeft(IntToText(BytesFreed, 10)) + " Bytes");
     out.WriteLine();
   } else {
     rt_.screen.SayAt(1, out.CursorRow(), "No Matching Files Found!" + std::string(31, ' '));
   }
+  if (dry) out.WriteLine("Dry run: no file was erased.");
   ReportSearchCut();
-  End(0);
+  EndScan(FinishedStatus());
 }
 
+int PurgeProgram::FinishedStatus() const { return dryHalt_ != 0 ? dryHalt_ : firstRefusal_; }
+
 void PurgeProgram::ReportSearchCut() {
-  if (!searchCut_) return;
-  Console& out = rt_.console;
-  if (out.CursorColumn() != 1) out.WriteLine();
-  out.WriteNotice(SearchCutNotice);
+  if (searchCut_) WriteScanNotice(SearchCutNotice);
 }
 
 }  // namespace vorlix

@@ -11,6 +11,8 @@
 #include "common/platform/FileSystem.h"
 #include "common/platform/Parameters.h"
 #include "common/platform/RecordSink.h"
+#include "dates/DayNumbers.h"
+#include "purge/JsonRecords.h"
 #include "purge/RunOptions.h"
 #include "purge/Runtime.h"
 
@@ -47,8 +49,10 @@ class PurgeProgram {
   std::string ProcessFlag;
   bool CutoffIsDate = false;
   bool AskEachFile = true;
-  std::int16_t MatchesFound = 0;
-  std::int16_t FilesErased = 0;
+  // 64-bit: a tree (-r) may hold more matches than 16 bits count; in one
+  // directory the entry limit keeps them below 10,000, as they always were.
+  std::int64_t MatchesFound = 0;
+  std::int64_t FilesErased = 0;
   std::int64_t BytesFreed = 0;  // 64-bit: a 32-bit total goes negative past 2 GiB
 
   // The command line's options (none: the plain run), and with --json the
@@ -74,8 +78,16 @@ class PurgeProgram {
   // A ten-character date or a plain whole number other than 0.
   bool SearchValueAcceptable(std::string_view text);
 
+  // Deeper directories than this are not entered by a walk (-r): each level
+  // holds one open directory.
+  static constexpr int MaxDepth = 128;
+
+  // The scan of the mask's directory (and with -r every one below it): the
+  // files judged, asked about, erased or listed as the options say.
   void ScanFiles(std::string_view mask, std::string_view searchDate, bool askEachFile);
-  bool ProcessMatch(const FoundFile& file, bool askEachFile);
+  // The question about a file (`directory`, with its "/", goes before the
+  // name), or in automatic mode the counting of one erased.
+  bool ProcessMatch(const FoundFile& file, bool askEachFile, std::string_view directory = {});
   // The running count of automatic mode ("Total Matches Found: N" at the
   // start of the cursor's row) rises with every file. It is written when the
   // user would see it at once, and otherwise left out until then: what is
@@ -88,12 +100,15 @@ class PurgeProgram {
   [[noreturn]] void FinalReport();
   // The notice of a search cut by the entry limit, on a line of its own.
   void ReportSearchCut();
+  // Writes a notice on a line of its own (standard error in a pipe), its
+  // control characters shown as "?", and with --json its record.
+  void WriteScanNotice(std::string_view text);
 
   // The date key (YYYYMMDD) and the date text (MM/DD/YYYY) of an entry.
   static std::string EntryDateKey(const FoundFile& file);
   static std::string EntryDateText(const FoundFile& file);
-  // Whether an entry is old enough for the cut-off.
-  bool Matches(const FoundFile& file, std::string_view searchDate);
+  // Whether an entry is old enough for the cut-off the scan was given.
+  bool Matches(const FoundFile& file) const;
   // True when the first ten characters of a text that passed the date tests
   // are laid out as MM/DD/YYYY, so that the key cut from their fixed
   // positions is their own date.
@@ -107,23 +122,60 @@ class PurgeProgram {
 
  private:
   [[noreturn]] void End(int status);
+
+  // One directory of a scan: its search, its path below the mask's directory
+  // ("" for that one), and that path as names are shown in it ("sub/", or
+  // empty), and as the halt report names them (the mask's directory part as
+  // written before it), and the directory's name in a notice.
+  struct ScanUnit {
+    DirectorySearch& search;
+    std::string path;
+    std::string shown;
+    std::string reported;
+    std::string name;
+  };
+  // Scans a directory's files. `alone`: the only directory of the run, which
+  // ends with "No Files!" or "No Matching Files Found!" as soon as it is
+  // known. False when a dry run stopped where the run would halt.
+  bool ScanDirectory(const ScanUnit& unit, bool alone, bool askEachFile);
+  // The directories below the top one, depth first, each a unit of its own
+  // entered through its parent's search; false as for ScanDirectory.
+  bool WalkBelow(DirectorySearch& top, const SearchRequest& request, const std::string& prefix, bool askEachFile);
+  // Handles one match with the run's options (the plain run goes straight
+  // to ProcessMatch and EraseFile); false when a dry run stops here.
+  bool HandleMatch(const ScanUnit& unit, const FoundFile& file, bool askEachFile);
+  // A refused deletion under -k: reported on a line and kept.
+  void NoteRefusal(const ScanUnit& unit, const FoundFile& file, std::uint16_t code);
+
+  // The per-file output of a run with options: a line of the listing
+  // ("Would erase", "Erased") and the JSON record of a file.
+  void ListFile(std::string_view lead, const ScanUnit& unit, const FoundFile& file);
+  void RecordFile(const ScanUnit& unit, const FoundFile& file, FileAction action, std::uint16_t code = 0);
+  // With --json, the summary record, once, before the run ends with `status`.
+  void RecordSummary(int status);
+  // Ends the scan: the summary record, then the end.
+  [[noreturn]] void EndScan(int status);
+  // The status a finished run ends with: 0, or under -k the first refusal's
+  // code; in a dry run also the code of the refusal that would halt it.
+  int FinishedStatus() const;
   void WriteLines(std::initializer_list<std::string_view> lines);
 
-  // The number-of-days test of one entry, worked out in full.
-  bool AgeMatches(const FoundFile& file, std::string_view searchDate);
-
-  // The last age test made, kept for the next entry of the same date.
-  struct AgeTest {
-    bool valid = false;
-    int year = 0, month = 0, day = 0;                 // the entry's date
-    int todayYear = 0, todayMonth = 0, todayDay = 0;  // today's, read from the clock
-    std::string searchDate;
-    bool matches = false;
-  };
+  // The last day a four-digit year holds.
+  static constexpr DayNumber LastDayOfYear9999 = DateToDayNumber(DateParts{9999, 12, 31});
 
   Runtime& rt_;
-  AgeTest ageTest_;
+  // The scan's cut-off, read once: the date key (YYYYMMDD), or the number
+  // of days.
+  std::string cutoffKey_;
+  DayNumber cutoffDays_ = 0;
   bool searchCut_ = false;
+  // The scan's options that change how a file is handled: none is the plain
+  // run, which keeps its own tuned path.
+  bool plainRun_ = true;
+  bool anyEntry_ = false;           // a walk listed at least one file
+  std::uint16_t firstRefusal_ = 0;  // -k: the code of the first file kept because it was refused
+  std::uint16_t dryHalt_ = 0;       // -n: the code of the refusal at which the run would halt
+  bool summaryWritten_ = false;
   bool runningCountDue_ = false;
   int runningCountDigits_ = 0;  // of the count written last; 0: none yet
 };

@@ -253,3 +253,50 @@ TEST(FileScan, EntriesNumberedTenThousandAndAboveAreNeverProcessed) {
 
 }  // namespace
 }  // namespace vorlix::testsupport
+
+namespace vorlix::testsupport {
+namespace {
+
+TEST(FileScan, ASearchThatCannotStartSaysWhyAndStillEndsWithNoFiles) {
+  struct Case {
+    const char* what;
+    std::string mask;
+    std::string notice;
+    bool needsUnprivileged;  // root reads and searches every directory
+  };
+  const std::vector<Case> cases{
+      {"missing", "nosuchdir/*.tmp", "vorlix: cannot search nosuchdir: No such file or directory\n", false},
+      {"a file", "plain.txt/*.tmp", "vorlix: cannot search plain.txt: Not a directory\n", false},
+      {"no read permission", "noread/*.tmp", "vorlix: cannot search noread: Permission denied\n", true},
+      {"no search permission", "nosearch/*.tmp", "vorlix: cannot search nosearch: Permission denied\n", true},
+      {"a line feed in the name", "new\nline/*.tmp", "vorlix: cannot search new?line: No such file or directory\n",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsUnprivileged && geteuid() == 0) continue;
+    TempDir dir;
+    dir.AddFile("plain.txt", 1, 100);
+    dir.MakeDir("noread");
+    dir.MakeDir("nosearch");
+    dir.AddFile("noread/a.tmp", 1, 100);
+    dir.AddFile("nosearch/a.tmp", 1, 100);
+    ASSERT_EQ(chmod((dir.Path() + "/noread").c_str(), 0300), 0);
+    ASSERT_EQ(chmod((dir.Path() + "/nosearch").c_str(), 0600), 0);
+    const ProcessResult r = Vorlix(dir, {c.mask, "30", "A"}, "Y");
+    chmod((dir.Path() + "/noread").c_str(), 0700);
+    chmod((dir.Path() + "/nosearch").c_str(), 0700);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.substr(r.out.size() - 10), "No Files!\n");
+    EXPECT_EQ(r.err, c.notice);
+  }
+  // A directory that opens but holds nothing is no failure: no notice.
+  TempDir dir;
+  dir.MakeDir("empty");
+  const ProcessResult r = Vorlix(dir, {"empty/*.tmp", "30", "M"});
+  EXPECT_EQ(r.out, Lines({VersionLine, "No Files!"}));
+  EXPECT_EQ(r.err, "");
+}
+
+}  // namespace
+}  // namespace vorlix::testsupport

@@ -295,3 +295,20 @@ TEST(Terminal, AnEraseRefusedShowsTheHaltReportAtTheTop) {
 
 }  // namespace
 }  // namespace vorlix::testsupport
+
+namespace vorlix::testsupport {
+namespace {
+
+TEST(Terminal, ASearchThatCannotStartSaysWhyUnderTheReport) {
+  TempDir dir;
+  PtySession s(Options(dir, {"nosuchdir/*.tmp", "30", "M"}));
+  EXPECT_EQ(s.Wait(), 0);
+  const VtermScreen& screen = s.Screen();
+  int row = 1;
+  while (row < 25 && Trimmed(screen.RowText(row)) != "No Files!") ++row;
+  ASSERT_LT(row, 25);
+  EXPECT_EQ(Trimmed(screen.RowText(row + 1)), "vorlix: cannot search nosuchdir: No such file or directory");
+}
+
+}  // namespace
+}  // namespace vorlix::testsupport

@@ -161,9 +161,79 @@ TYPED_TEST_P(FileSystemContract, RefusesWhatTheSearchDidNotListAndKeepsToItsDire
   EXPECT_TRUE(place.Exists(".", "a.tmp"));
 }
 
+// The subdirectories a search lists, walked one through the other: visible
+// ones in byte order, excluded names (files and directories) left out, each
+// entered relative to its parent.
+TYPED_TEST_P(FileSystemContract, ListsAndEntersSubdirectoriesLeavingOutTheExcluded) {
+  auto& place = this->place;
+  place.Add(".", "top.tmp", PlacedFile{});
+  place.Add(".", "skip.tmp", PlacedFile{});
+  place.Add("zz", "z.tmp", PlacedFile{});
+  place.Add("sub", "a.tmp", PlacedFile{});
+  place.Add("sub", "b.tmp", PlacedFile{});
+  place.Add("sub/deep", "d.tmp", PlacedFile{});
+  place.Add("keep", "k.tmp", PlacedFile{});
+  place.Add(".hidden", "h.tmp", PlacedFile{});
+  const ExcludedNames excluded({"keep", "skip.tmp", "sub/b.tmp"});
+  SearchRequest request;
+  request.pattern = "*.tmp";
+  request.subdirectories = true;
+  request.excluded = &excluded;
+  std::string failure;
+  auto top = place.Files().Open(SplitMask(place.Mask(".", "x")).directory, request, failure);
+  ASSERT_TRUE(top) << failure;
+  FoundFile file;
+  ASSERT_TRUE(top->Next(file));
+  EXPECT_EQ(file.name, "top.tmp");
+  EXPECT_FALSE(top->Next(file));
+  // Its files let go, the search still walks on.
+  top->ReleaseFiles();
+  EXPECT_FALSE(top->Next(file));
+  EXPECT_EQ(top->Delete(file), error_code::FileNotFound);
+  EXPECT_TRUE(place.Exists(".", "top.tmp"));
+  std::vector<std::string> walked;
+  FoundDirectory directory;
+  while (top->NextDirectory(directory)) {
+    walked.push_back(directory.name);
+    if (directory.name != "sub") continue;
+    SearchRequest below = request;
+    below.path = "sub";
+    auto sub = top->Enter(directory, below, failure);
+    ASSERT_TRUE(sub) << failure;
+    EXPECT_EQ(Names(*sub), std::vector<std::string>{"a.tmp"});
+    FoundDirectory deep;
+    ASSERT_TRUE(sub->NextDirectory(deep));
+    EXPECT_EQ(deep.name, "deep");
+    EXPECT_FALSE(sub->NextDirectory(deep));
+  }
+  EXPECT_EQ(walked, (std::vector<std::string>{"sub", "zz"}));
+  // Without the request a search lists no subdirectory.
+  auto plain = place.Files().Search(place.Mask(".", "*.tmp"));
+  ASSERT_TRUE(plain);
+  EXPECT_FALSE(plain->NextDirectory(directory));
+}
+
+// What a preview is told of a file is what the deletion would give, and
+// nothing goes.
+TYPED_TEST_P(FileSystemContract, CheckDeleteTellsTheCodeWithoutDeleting) {
+  auto& place = this->place;
+  place.Add(".", "a.tmp", PlacedFile{});
+  place.Add(".", "b.tmp", PlacedFile{.readOnly = true});
+  auto found = place.Files().Search(place.Mask(".", "*.tmp"));
+  ASSERT_TRUE(found);
+  FoundFile entry;
+  ASSERT_TRUE(found->Next(entry));
+  EXPECT_EQ(found->CheckDelete(entry), error_code::None);
+  ASSERT_TRUE(found->Next(entry));
+  EXPECT_EQ(found->CheckDelete(entry), error_code::AccessDenied);
+  EXPECT_TRUE(place.Exists(".", "a.tmp"));
+  EXPECT_TRUE(place.Exists(".", "b.tmp"));
+}
+
 REGISTER_TYPED_TEST_SUITE_P(FileSystemContract, ListsTheRegularVisibleMatchingFilesInByteOrder,
                             AnEntryCarriesItsSizeAndLocalDate, AMissingDirectoryGivesNoSearch,
                             ALimitKeepsTheFirstRegularFilesInNameOrder, DeletionCodes,
-                            RefusesWhatTheSearchDidNotListAndKeepsToItsDirectory);
+                            RefusesWhatTheSearchDidNotListAndKeepsToItsDirectory,
+                            ListsAndEntersSubdirectoriesLeavingOutTheExcluded, CheckDeleteTellsTheCodeWithoutDeleting);
 
 }  // namespace vorlix::testsupport

@@ -47,10 +47,11 @@ bool SameChar(std::string_view pattern, std::size_t p, std::string_view name, st
 
 MaskParts SplitMask(std::string_view mask) {
   const std::size_t slash = mask.rfind('/');
-  if (slash == std::string_view::npos) return MaskParts{".", std::string(mask)};
+  if (slash == std::string_view::npos) return MaskParts{".", std::string(mask), {}};
   std::string_view directory = mask.substr(0, slash);
   while (!directory.empty() && directory.back() == '/') directory.remove_suffix(1);
-  return MaskParts{directory.empty() ? "/" : std::string(directory), std::string(mask.substr(slash + 1))};
+  return MaskParts{directory.empty() ? "/" : std::string(directory), std::string(mask.substr(slash + 1)),
+                   std::string(mask.substr(0, slash + 1))};
 }
 
 namespace {
@@ -120,6 +121,30 @@ bool NamePattern::Matches(std::string_view name) const {
       break;
   }
   return GeneralMatch(pattern_, name);
+}
+
+ExcludedNames::ExcludedNames(const std::vector<std::string>& patterns) {
+  for (std::string_view pattern : patterns) {
+    while (pattern.substr(0, 2) == "./") pattern.remove_prefix(2);
+    while (pattern.size() > 1 && pattern.back() == '/') pattern.remove_suffix(1);
+    if (pattern.empty()) continue;
+    (pattern.find('/') == std::string_view::npos ? names_ : paths_).emplace_back(pattern);
+  }
+}
+
+bool ExcludedNames::Excludes(std::string_view path, std::string_view name) const {
+  for (const NamePattern& pattern : names_)
+    if (pattern.Matches(name)) return true;
+  if (paths_.empty()) return false;
+  std::string whole;
+  if (!path.empty()) {
+    whole.assign(path);
+    whole += '/';
+  }
+  whole += name;
+  for (const NamePattern& pattern : paths_)
+    if (pattern.Matches(whole)) return true;
+  return false;
 }
 
 bool NameMatches(std::string_view pattern, std::string_view name) { return NamePattern(pattern).Matches(name); }

@@ -12,12 +12,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorlix {
 
 struct MaskParts {
   std::string directory;  // "." when the mask has no directory part
   std::string pattern;    // the last component, possibly empty
+  std::string prefix;     // the directory part as written, with its last "/"; empty without one
 };
 
 // Splits a mask at its last "/". A directory part that is only slashes is
@@ -45,6 +47,24 @@ class NamePattern {
   std::string pattern_;
   Kind kind_;
   std::string foldedTail_;  // StarAndTail: the tail, letters in upper case
+};
+
+// Names left out of a search altogether (files and directories alike): the
+// patterns are the mask's, each matched against the name, or, when it holds
+// a "/", against the path below the top directory of the search ("a/b.tmp";
+// there "*" runs across "/" too). A leading "./" and trailing "/" of a
+// pattern are dropped.
+class ExcludedNames {
+ public:
+  explicit ExcludedNames(const std::vector<std::string>& patterns);
+  bool Empty() const { return names_.empty() && paths_.empty(); }
+  // Whether the entry `name` of the directory at `path` below the top ("" for
+  // the top itself) is left out.
+  bool Excludes(std::string_view path, std::string_view name) const;
+
+ private:
+  std::vector<NamePattern> names_;
+  std::vector<NamePattern> paths_;
 };
 
 // Whether a name matches a pattern (hidden names included; see IsListedName).

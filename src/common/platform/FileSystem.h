@@ -1,11 +1,19 @@
 // FileSystem: the directory search and the deletion of a found file.
 //
-// A search is opened for a mask (an optional directory part and a pattern).
-// It yields the regular, non-hidden files of that directory whose names match
-// the pattern, in byte order of their names. Each file is looked at when the
-// search hands it out. A found file is deleted through the search that found
-// it, relative to the directory opened for the search, and only while it is
-// still the same regular file.
+// A search is opened for a directory and a name pattern (a mask's two
+// parts, split once by SplitMask). It yields the regular, non-hidden files
+// of that directory whose names match the pattern, in byte order of their
+// names. Each file is looked at when the search hands it out. A found file is
+// deleted through the search that found it, relative to the directory opened
+// for the search, and only while it is still the same regular file. A search
+// that cannot be opened says why, in the system's own words.
+//
+// A search may also list the directory's subdirectories (not hidden, never a
+// symbolic link), and opens a search in one of them relative to its own
+// directory, only while it is still the directory that was listed and on the
+// same mount as the directory the first search opened: a tree is walked one
+// directory at a time, each through its own open directory, and no path is
+// resolved twice.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +22,25 @@
 #include <string>
 #include <string_view>
 
+#include "common/platform/FilePattern.h"
+
 namespace vorlix {
+
+// What a search lists.
+struct SearchRequest {
+  std::string_view pattern;      // the name pattern of the files
+  std::size_t limit = SIZE_MAX;  // only the first `limit` files in byte order are kept
+  bool subdirectories = false;   // also list the subdirectories, for NextDirectory
+  const ExcludedNames* excluded = nullptr;  // names left out, files and subdirectories alike
+  std::string_view path;         // the directory's path below the top ("" for the top), for `excluded`
+};
+
+// A subdirectory a search listed, as the look at it saw it.
+struct FoundDirectory {
+  std::string name;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+};
 
 struct FoundFile {
   std::string name;        // the whole name, as the file system keeps it (bytes)
@@ -45,16 +71,49 @@ class DirectorySearch {
   // Delete; any other entry, or one already deleted, is checked again as
   // Delete does it.
   virtual std::uint16_t DeleteJudged(const FoundFile& entry) = 0;
+  // The code Delete would return for the entry Next handed out last, as far
+  // as it can be told without deleting (the read-only mark, a directory the
+  // caller may not change); nothing is deleted. For a preview of a run.
+  virtual std::uint16_t CheckDelete(const FoundFile& entry) = 0;
+
+  // Lets go of what the search holds of its files, once none of them will be
+  // handed out or deleted any more: a walk then holds, for each directory
+  // above the one it is in, only its subdirectories. Next then ends the
+  // search, and a deletion finds nothing (code 2).
+  virtual void ReleaseFiles() = 0;
+
+  // The next subdirectory (with request.subdirectories), in byte order of
+  // the names, looked at now without following a link: false when there is
+  // none left. One that went or is no longer a directory is not listed.
+  virtual bool NextDirectory(FoundDirectory& directory) = 0;
+  // Opens a search of a subdirectory NextDirectory gave, relative to this
+  // search's directory, never through a symbolic link, and only while it is
+  // the directory that look saw. Nothing when it cannot be, with the reason
+  // in `failure`; nothing with an empty `failure` for a directory on another
+  // mount, which is never entered.
+  virtual std::unique_ptr<DirectorySearch> Enter(const FoundDirectory& directory, const SearchRequest& request,
+                                                 std::string& failure) = 0;
 };
 
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // Opens a search; nothing when the directory cannot be read. With a limit,
+  // Opens a search of `directory`; nothing when the directory cannot be
+  // opened, searched or read, and then `failure` holds the reason (the
+  // system's message, such as "No such file or directory"). With a limit,
   // only the first `limit` names in order are kept: a caller that never looks
   // further needs no memory for the rest of a huge directory.
-  virtual std::unique_ptr<DirectorySearch> Search(std::string_view mask, std::size_t limit) = 0;
-  std::unique_ptr<DirectorySearch> Search(std::string_view mask) { return Search(mask, SIZE_MAX); }
+  virtual std::unique_ptr<DirectorySearch> Open(std::string_view directory, const SearchRequest& request,
+                                                std::string& failure) = 0;
+  // The same for a whole mask, its reason dropped.
+  std::unique_ptr<DirectorySearch> Search(std::string_view mask, std::size_t limit = SIZE_MAX) {
+    const MaskParts parts = SplitMask(mask);
+    std::string failure;
+    SearchRequest request;
+    request.pattern = parts.pattern;
+    request.limit = limit;
+    return Open(parts.directory, request, failure);
+  }
 };
 
 }  // namespace vorlix

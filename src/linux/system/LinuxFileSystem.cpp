@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +24,13 @@
 
 namespace vorlix {
 namespace {
+
+// The mount id of statx (Linux 5.8), by its number where the headers are older.
+#ifdef STATX_MNT_ID
+constexpr unsigned StatxMountId = STATX_MNT_ID;
+#else
+constexpr unsigned StatxMountId = 0x1000U;
+#endif
 
 // A descriptor closed when it goes.
 class FileDescriptor {
@@ -50,6 +58,7 @@ struct Listed {
   std::uint64_t order = 0;  // the name's first eight bytes, big-endian: most comparisons end here
   bool handedOut = false;
   bool writable = false;  // the owner-write bit: clear is the read-only mark
+  std::uint32_t owner = 0;
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   std::int64_t size = 0;
@@ -96,12 +105,15 @@ bool Unchanged(const struct stat& info, const Listed& seen) {
 struct NameList {
   std::vector<char> text;
   std::vector<Listed> entries;
+  std::vector<std::string> directories;  // with request.subdirectories, sorted
 };
 
-// The names of an open directory that the pattern selects, sorted, at most
-// `limit` of them (the first in byte order); false when it cannot be read.
-// The files themselves are looked at when their turn comes.
-bool ReadNames(int directoryFd, std::string_view pattern, std::size_t limit, NameList& found) {
+// The names of an open directory that the request selects, sorted, at most
+// `limit` files (the first in byte order) and, when asked, every
+// subdirectory; false when it cannot be read. The files themselves are
+// looked at when their turn comes.
+bool ReadNames(int directoryFd, const SearchRequest& request, NameList& found) {
+  const std::size_t limit = request.limit;
   // A name as it is gathered and sorted: its key and its place in the block.
   struct Name {
     std::uint64_t order;
@@ -113,7 +125,9 @@ bool ReadNames(int directoryFd, std::string_view pattern, std::size_t limit, Nam
   auto byName = [&nameOf](const Name& a, const Name& b) {
     return a.order != b.order ? a.order < b.order : nameOf(a) < nameOf(b);
   };
-  const NamePattern selects(pattern);
+  const NamePattern selects(request.pattern);
+  const ExcludedNames* excluded =
+      request.excluded != nullptr && !request.excluded->Empty() ? request.excluded : nullptr;
   std::vector<Name> names;
   names.reserve(std::min<std::size_t>(limit <= SIZE_MAX / 2 ? 2 * limit + 1 : limit, 1 << 16));
   text.reserve(names.capacity() * 16);
@@ -128,6 +142,19 @@ bool ReadNames(int directoryFd, std::string_view pattern, std::size_t limit, Nam
       const auto* entry = reinterpret_cast<const struct dirent64*>(block.data() + at);
       at += entry->d_reclen;
       const std::string_view name(entry->d_name);
+      if (request.subdirectories && entry->d_type != DT_REG && !IsHiddenName(name) && name != "." && name != "..") {
+        // A subdirectory by its own type, never a link to one; the look when
+        // its turn comes checks again.
+        bool isDirectory = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+          struct stat info {};
+          isDirectory = ::fstatat(directoryFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+        }
+        if (isDirectory) {
+          if (excluded == nullptr || !excluded->Excludes(request.path, name)) found.directories.emplace_back(name);
+          continue;
+        }
+      }
       if (!selects.Lists(name)) continue;
       // Only regular files count towards the limit: what the directory says
       // of the type is enough, and a file system that does not say is asked.
@@ -137,6 +164,7 @@ bool ReadNames(int directoryFd, std::string_view pattern, std::size_t limit, Nam
       } else if (entry->d_type != DT_REG) {
         continue;
       }
+      if (excluded != nullptr && excluded->Excludes(request.path, name)) continue;
       names.push_back(Name{OrderKey(name), text.size(), name.size()});
       text.insert(text.end(), name.begin(), name.end());
       text.push_back('\0');
@@ -158,6 +186,7 @@ bool ReadNames(int directoryFd, std::string_view pattern, std::size_t limit, Nam
     }
   }
   std::sort(names.begin(), names.end(), byName);
+  std::sort(found.directories.begin(), found.directories.end());
   if (names.size() > limit) names.resize(limit);
   found.entries.reserve(names.size());
   for (const Name& n : names) {
@@ -169,10 +198,44 @@ bool ReadNames(int directoryFd, std::string_view pattern, std::size_t limit, Nam
   return true;
 }
 
+// What a look at an open directory saw: its identity, its mount, its
+// permission bits and owner.
+struct DirectoryLook {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t mount = 0;
+  bool hasMount = false;  // the kernel gave the mount id
+  std::uint32_t mode = 0;
+  std::uint32_t owner = 0;
+};
+
+// Looks at an open directory. The look goes through "." inside it, which the
+// kernel allows only with search permission: a directory that may be read
+// but not searched lists names whose files can never be looked at.
+bool LookAtDirectory(int directoryFd, DirectoryLook& look, std::string& failure) {
+  struct statx info {};
+  if (::statx(directoryFd, ".", 0, STATX_TYPE | STATX_MODE | STATX_UID | STATX_INO | StatxMountId, &info) != 0) {
+    failure = std::strerror(errno);
+    return false;
+  }
+  look.device = static_cast<std::uint64_t>(makedev(info.stx_dev_major, info.stx_dev_minor));
+  look.inode = info.stx_ino;
+  look.hasMount = (info.stx_mask & StatxMountId) != 0;
+  look.mount = look.hasMount ? info.stx_mnt_id : 0;
+  look.mode = info.stx_mode;
+  look.owner = info.stx_uid;
+  return true;
+}
+
 class LinuxDirectorySearch : public DirectorySearch {
  public:
-  LinuxDirectorySearch(FileDescriptor directory, NameList names)
-      : directory_(std::move(directory)), text_(std::move(names.text)), names_(std::move(names.entries)) {}
+  LinuxDirectorySearch(FileDescriptor directory, const DirectoryLook& self, const DirectoryLook& top, NameList names)
+      : directory_(std::move(directory)),
+        self_(self),
+        top_(top),
+        text_(std::move(names.text)),
+        names_(std::move(names.entries)),
+        directories_(std::move(names.directories)) {}
 
   // The next regular file, dated and sized now, when its turn comes: a file
   // written to while earlier entries were handled is judged as it is now.
@@ -194,6 +257,7 @@ class LinuxDirectorySearch : public DirectorySearch {
       listed.changedSec = static_cast<std::int64_t>(info.st_ctim.tv_sec);
       listed.changedNsec = static_cast<std::int64_t>(info.st_ctim.tv_nsec);
       listed.writable = (info.st_mode & S_IWUSR) != 0;
+      listed.owner = static_cast<std::uint32_t>(info.st_uid);
       lastJudged_ = true;
       // Every field of the record is set: a caller may hand in the same one
       // for every entry.
@@ -239,6 +303,87 @@ class LinuxDirectorySearch : public DirectorySearch {
     return 0;
   }
 
+  std::uint16_t CheckDelete(const FoundFile& entry) override {
+    lastJudged_ = false;
+    if (next_ == 0) return error_code::FileNotFound;
+    const Listed& last = names_[next_ - 1];
+    if (last.name != entry.name || last.device != entry.device || last.inode != entry.inode || !last.handedOut)
+      return error_code::FileNotFound;
+    if (!last.writable) return error_code::AccessDenied;
+    // Whether this process may change the directory: asked once, of the
+    // kernel, so that a read-only mount and the permission bits both count.
+    if (!directoryChecked_) {
+      directoryChecked_ = true;
+      directoryCode_ = ::faccessat(directory_.Get(), ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : DeletionErrorCode(errno);
+    }
+    if (directoryCode_ != 0) return directoryCode_;
+    // In a sticky directory (such as /tmp) only the owner of the file or of
+    // the directory, or root, may delete.
+    const auto me = static_cast<std::uint32_t>(::geteuid());
+    if ((self_.mode & S_ISVTX) != 0 && me != 0 && last.owner != me && self_.owner != me)
+      return error_code::AccessDenied;
+    return 0;
+  }
+
+  void ReleaseFiles() override {
+    lastJudged_ = false;
+    next_ = 0;
+    std::vector<Listed>().swap(names_);
+    std::vector<char>().swap(text_);
+  }
+
+  bool NextDirectory(FoundDirectory& found) override {
+    while (nextDirectory_ < directories_.size()) {
+      const std::string& name = directories_[nextDirectory_++];
+      struct stat info {};
+      if (::fstatat(directory_.Get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode))
+        continue;
+      found.name = name;
+      found.device = static_cast<std::uint64_t>(info.st_dev);
+      found.inode = static_cast<std::uint64_t>(info.st_ino);
+      return true;
+    }
+    return false;
+  }
+
+  std::unique_ptr<DirectorySearch> Enter(const FoundDirectory& found, const SearchRequest& request,
+                                         std::string& failure) override {
+    if (found.name.empty() || found.name.find('/') != std::string::npos || found.name == "." || found.name == "..") {
+      failure = std::strerror(ENOENT);
+      return nullptr;
+    }
+    // Never through a link: a directory swapped for one since it was listed
+    // is refused here by the kernel.
+    FileDescriptor directory(
+        ::openat(directory_.Get(), found.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (directory.Get() < 0) {
+      failure = std::strerror(errno);
+      return nullptr;
+    }
+    DirectoryLook self;
+    if (!LookAtDirectory(directory.Get(), self, failure)) return nullptr;
+    // The directory opened must be the one the look saw: one swapped in
+    // between (a rename from elsewhere) is not entered.
+    if (self.device != found.device || self.inode != found.inode) {
+      failure = "it changed since it was listed";
+      return nullptr;
+    }
+    // Another mount, a bind mount of the same file system included, is never
+    // entered. A kernel that does not give the mount id (before 5.8) leaves
+    // only the device to tell: a bind mount of the same file system then
+    // goes unnoticed.
+    if (self.hasMount && top_.hasMount ? self.mount != top_.mount : self.device != top_.device) {
+      failure.clear();
+      return nullptr;
+    }
+    NameList names;
+    if (!ReadNames(directory.Get(), request, names)) {
+      failure = std::strerror(errno);
+      return nullptr;
+    }
+    return std::make_unique<LinuxDirectorySearch>(std::move(directory), self, top_, std::move(names));
+  }
+
   std::uint16_t DeleteJudged(const FoundFile& entry) override {
     // The look Next took stands in for the re-check only for the entry it
     // took it for, and only once: anything else is checked again. The name
@@ -256,10 +401,16 @@ class LinuxDirectorySearch : public DirectorySearch {
 
  private:
   FileDescriptor directory_;
+  DirectoryLook self_;  // this directory
+  DirectoryLook top_;   // the directory the first search opened
   LocalDates dates_;
   std::vector<char> text_;      // the names' bytes, which the entries point into
   std::vector<Listed> names_;  // sorted by name
   std::size_t next_ = 0;
+  std::vector<std::string> directories_;  // sorted
+  std::size_t nextDirectory_ = 0;
+  bool directoryChecked_ = false;
+  std::uint16_t directoryCode_ = 0;  // whether the directory may be changed, once checked
   // The entry handed out last (names_[next_ - 1]) has not been deleted or
   // tried since Next looked at it.
   bool lastJudged_ = false;
@@ -298,14 +449,26 @@ std::uint16_t DeletionErrorCode(int error) {
   }
 }
 
-std::unique_ptr<DirectorySearch> LinuxFileSystem::Search(std::string_view mask, std::size_t limit) {
-  const MaskParts parts = SplitMask(mask);
-  if (parts.directory.find('\0') != std::string::npos) return nullptr;
-  FileDescriptor directory(::open(parts.directory.c_str(), O_DIRECTORY | O_RDONLY | O_CLOEXEC));
-  if (directory.Get() < 0) return nullptr;
+std::unique_ptr<DirectorySearch> LinuxFileSystem::Open(std::string_view directoryName, const SearchRequest& request,
+                                                       std::string& failure) {
+  const std::string path(directoryName);
+  if (path.find('\0') != std::string::npos) {
+    failure = std::strerror(ENOENT);
+    return nullptr;
+  }
+  FileDescriptor directory(::open(path.c_str(), O_DIRECTORY | O_RDONLY | O_CLOEXEC));
+  if (directory.Get() < 0) {
+    failure = std::strerror(errno);
+    return nullptr;
+  }
+  DirectoryLook self;
+  if (!LookAtDirectory(directory.Get(), self, failure)) return nullptr;
   NameList names;
-  if (!ReadNames(directory.Get(), parts.pattern, limit, names)) return nullptr;
-  return std::make_unique<LinuxDirectorySearch>(std::move(directory), std::move(names));
+  if (!ReadNames(directory.Get(), request, names)) {
+    failure = std::strerror(errno);
+    return nullptr;
+  }
+  return std::make_unique<LinuxDirectorySearch>(std::move(directory), self, self, std::move(names));
 }
 
 }  // namespace vorlix

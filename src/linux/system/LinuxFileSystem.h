@@ -4,11 +4,15 @@
 // whole life: the listing and every deletion act on it, so a directory that
 // is renamed or replaced after the scan starts is never looked up again.
 // The matching regular files are read in full when the search opens and
-// handed out in byte order of their names.
+// handed out in byte order of their names. A subdirectory is opened with
+// openat on its parent's descriptor, O_NOFOLLOW and O_DIRECTORY, and must be
+// the directory (device, inode) that the look at it saw, on the mount (statx's
+// mount id) of the first directory.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "common/platform/FileSystem.h"
@@ -17,8 +21,8 @@ namespace vorlix {
 
 class LinuxFileSystem : public FileSystem {
  public:
-  using FileSystem::Search;
-  std::unique_ptr<DirectorySearch> Search(std::string_view mask, std::size_t limit) override;
+  std::unique_ptr<DirectorySearch> Open(std::string_view directory, const SearchRequest& request,
+                                        std::string& failure) override;
 };
 
 // The error-table code for an errno value of a failed deletion.

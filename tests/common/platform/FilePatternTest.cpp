@@ -12,18 +12,20 @@ namespace {
 TEST(FilePattern, SplitsTheMaskAtItsLastSlash) {
   struct Case {
     std::string mask, directory, pattern;
+    std::string prefix;  // as written, for the reports
   };
   const std::vector<Case> cases = {
-      {"*.tmp", ".", "*.tmp"},          {"sub/*.tmp", "sub", "*.tmp"}, {"a/b/c?", "a/b", "c?"},
-      {"/tmp/*.*", "/tmp", "*.*"},      {"/x.tmp", "/", "x.tmp"},      {"//x", "/", "x"},
-      {"sub//*.tmp", "sub", "*.tmp"},   {"sub/", "sub", ""},           {"", ".", ""},
-      {"../up/*", "../up", "*"},
+      {"*.tmp", ".", "*.tmp", ""},           {"sub/*.tmp", "sub", "*.tmp", "sub/"}, {"a/b/c?", "a/b", "c?", "a/b/"},
+      {"/tmp/*.*", "/tmp", "*.*", "/tmp/"},  {"/x.tmp", "/", "x.tmp", "/"},         {"//x", "/", "x", "//"},
+      {"sub//*.tmp", "sub", "*.tmp", "sub//"}, {"sub/", "sub", "", "sub/"},         {"", ".", "", ""},
+      {"../up/*", "../up", "*", "../up/"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mask);
     const MaskParts parts = SplitMask(c.mask);
     EXPECT_EQ(parts.directory, c.directory);
     EXPECT_EQ(parts.pattern, c.pattern);
+    EXPECT_EQ(parts.prefix, c.prefix);
   }
 }
 
@@ -69,6 +71,32 @@ TEST(FilePattern, HiddenNamesAreNeverListed) {
   EXPECT_FALSE(IsListedName(".*", ".profile"));
   EXPECT_FALSE(IsListedName("*.*", ".a.b"));
   EXPECT_TRUE(IsListedName("*.tmp", "x.tmp"));
+}
+
+}  // namespace
+}  // namespace vorlix
+
+namespace vorlix {
+namespace {
+
+TEST(FilePattern, ExcludedNamesMatchTheNameOrThePathBelowTheTop) {
+  const ExcludedNames excluded({"*.KEEP", "./cache/", "logs/*.old", "a/*/z"});
+  struct Case {
+    std::string path, name;
+    bool excluded;
+  };
+  const std::vector<Case> cases = {
+      {"", "x.keep", true},       {"deep/er", "x.Keep", true},  // a plain name at every depth
+      {"", "cache", true},        {"sub", "cache", true},       {"", "cached", false},
+      {"logs", "a.old", true},    {"", "a.old", false},         {"other/logs", "a.old", false},
+      {"a/b/c", "z", true},       {"a", "z", false},            {"", "x.tmp", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " " + c.name);
+    EXPECT_EQ(excluded.Excludes(c.path, c.name), c.excluded);
+  }
+  EXPECT_TRUE(ExcludedNames({}).Empty());
+  EXPECT_TRUE(ExcludedNames({"", "./"}).Empty());
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 // files show: links, pipes and sockets, time zones, long names and sizes,
 // files changed in place, the current directory and a directory moved away.
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -354,6 +357,200 @@ TEST(LinuxDeletionErrors, MapToTheErrorTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
     EXPECT_EQ(DeletionErrorCode(c.error), c.code);
+  }
+}
+
+}  // namespace
+}  // namespace vorlix
+
+namespace vorlix {
+namespace {
+
+// A subdirectory is entered only as the directory that was listed: a link
+// to a directory is never listed, and one put in its place after the look
+// (a link, or another directory renamed there) is refused with a reason.
+TEST(LinuxSubdirectories, AreEnteredOnlyAsTheDirectoryThatWasListed) {
+  struct Case {
+    const char* what;
+    void (*swap)(const TempDir&);  // after the look at "sub", before it is entered
+    std::string failure;           // empty: entered
+  };
+  const std::vector<Case> cases{
+      {"unchanged", [](const TempDir&) {}, ""},
+      {"swapped for a link", [](const TempDir& d) {
+         ASSERT_EQ(::rename((d / "sub").c_str(), (d / "moved").c_str()), 0);
+         ASSERT_EQ(::symlink((d / "outside").c_str(), (d / "sub").c_str()), 0);
+       },
+       "a link"},
+      {"swapped for another directory", [](const TempDir& d) {
+         ASSERT_EQ(::rename((d / "sub").c_str(), (d / "moved").c_str()), 0);
+         ASSERT_EQ(::rename((d / "outside").c_str(), (d / "sub").c_str()), 0);
+       },
+       "it changed since it was listed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir d;
+    ASSERT_EQ(::mkdir((d / "sub").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((d / "outside").c_str(), 0755), 0);
+    WriteFile(d / "sub/a.tmp");
+    WriteFile(d / "outside/a.tmp");
+    ASSERT_EQ(::symlink((d / "outside").c_str(), (d / "link").c_str()), 0);
+    LinuxFileSystem files;
+    SearchRequest request;
+    request.pattern = "*.tmp";
+    request.subdirectories = true;
+    std::string failure;
+    auto top = files.Open(d.Path(), request, failure);
+    ASSERT_TRUE(top) << failure;
+    FoundDirectory listed;
+    ASSERT_TRUE(top->NextDirectory(listed));
+    EXPECT_EQ(listed.name, "outside");
+    ASSERT_TRUE(top->NextDirectory(listed));
+    EXPECT_EQ(listed.name, "sub");  // "link" is no directory of its own
+    EXPECT_FALSE(top->NextDirectory(listed));
+    c.swap(d);
+    auto sub = top->Enter(listed, request, failure);
+    EXPECT_EQ(sub != nullptr, c.failure.empty());
+    if (!sub && c.failure == "a link") {
+      // The kernel says so as "not a directory" or as a loop of links.
+      EXPECT_TRUE(failure == std::strerror(ENOTDIR) || failure == std::strerror(ELOOP)) << failure;
+    } else if (!sub) {
+      EXPECT_EQ(failure, c.failure);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vorlix
+
+namespace vorlix {
+namespace {
+
+// A bind mount of the same file system inside the tree is another mount:
+// never entered, without a reason to report. Tried in a mount namespace of
+// its own, where the system allows one.
+TEST(LinuxSubdirectories, ABindMountOfTheSameFileSystemIsNeverEntered) {
+  TempDir d;
+  ASSERT_EQ(::mkdir((d / "top").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((d / "top/bound").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((d / "top/plain").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((d / "outside").c_str(), 0755), 0);
+  WriteFile(d / "outside/a.tmp");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // 2: no namespace or mount here; 0: as expected; 1: entered.
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount((d / "outside").c_str(), (d / "top/bound").c_str(), nullptr, MS_BIND, nullptr) != 0)
+      ::_exit(2);
+    LinuxFileSystem files;
+    SearchRequest request;
+    request.pattern = "*";
+    request.subdirectories = true;
+    std::string failure;
+    auto top = files.Open(d / "top", request, failure);
+    if (!top) ::_exit(3);
+    FoundDirectory directory;
+    int entered = 0;
+    bool boundRefused = false;
+    while (top->NextDirectory(directory)) {
+      auto sub = top->Enter(directory, request, failure);
+      if (sub) ++entered;
+      if (directory.name == "bound" && !sub && failure.empty()) boundRefused = true;
+    }
+    ::_exit(boundRefused && entered == 1 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+}  // namespace vorlix
+
+namespace vorlix {
+namespace {
+
+// A preview tells a deletion the directory refuses as the deletion itself
+// does: here a directory on a read-only mount (code 19), which even root
+// cannot change. In a mount namespace of its own, where the system allows one.
+TEST(LinuxSubdirectories, CheckDeleteAgreesWithTheDeletionOnAReadOnlyMount) {
+  TempDir d;
+  ASSERT_EQ(::mkdir((d / "ro").c_str(), 0755), 0);
+  WriteFile(d / "ro/a.tmp");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount((d / "ro").c_str(), (d / "ro").c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        ::mount(nullptr, (d / "ro").c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+      ::_exit(2);
+    LinuxFileSystem files;
+    auto search = files.Search(d / "ro/*.tmp");
+    FoundFile entry;
+    if (!search || !search->Next(entry)) ::_exit(3);
+    const std::uint16_t previewed = search->CheckDelete(entry);
+    const std::uint16_t deleted = search->Delete(entry);
+    ::_exit(previewed == error_code::WriteProtected && deleted == previewed ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(EntryExists(d / "ro/a.tmp"));
+}
+
+}  // namespace
+}  // namespace vorlix
+
+namespace vorlix {
+namespace {
+
+// A preview tells what the directory refuses as the deletion does, for a
+// user the permissions hold for (root drops to "nobody" in a child): a
+// directory without write permission, and a sticky directory with someone
+// else's file.
+TEST(LinuxSubdirectories, CheckDeleteAgreesWithTheDeletionOnTheDirectorysPermissions) {
+  struct Case {
+    const char* what;
+    mode_t mode;
+    std::uint16_t code;
+  };
+  for (const Case& c : {Case{"no write permission", 0755, error_code::AccessDenied},
+                        Case{"sticky, someone else's file", 01777, error_code::AccessDenied},
+                        Case{"writable", 0777, error_code::None}}) {
+    SCOPED_TRACE(c.what);
+    TempDir d;
+    ASSERT_EQ(::mkdir((d / "dir").c_str(), 0755), 0);
+    WriteFile(d / "dir/a.tmp");
+    ASSERT_EQ(::chmod((d / "dir").c_str(), c.mode), 0);
+    ASSERT_EQ(::chmod(d.Path().c_str(), 0755), 0);
+    const uid_t owner = ::geteuid();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // The file and the directory are the test's; the child is someone else.
+      if (owner == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+      if (owner != 0) ::_exit(2);
+      LinuxFileSystem files;
+      auto search = files.Search(d / "dir/*.tmp");
+      FoundFile entry;
+      if (!search || !search->Next(entry)) ::_exit(3);
+      const std::uint16_t previewed = search->CheckDelete(entry);
+      const std::uint16_t deleted = search->Delete(entry);
+      ::_exit(previewed == c.code && deleted == c.code ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "needs root, to run the check as another user";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(EntryExists(d / "dir/a.tmp"), c.code != error_code::None);
+    ::chmod((d / "dir").c_str(), 0755);
   }
 }
 

@@ -1,0 +1,81 @@
+// The scan's output for each file and its records: the listing lines of a
+// dry run and of -v, the refusals kept under -k, the JSON records, the
+// notices and the summary. Everything a run with options shows of a file is
+// made here, in the order the files are handled.
+#include <string>
+
+#include "common/ProgramEnd.h"
+#include "common/errors/ErrorMessages.h"
+#include "common/text/Cp437.h"
+#include "purge/PurgeProgram.h"
+
+namespace vorlix {
+
+void PurgeProgram::ListFile(std::string_view lead, const ScanUnit& unit, const FoundFile& file) {
+  Console& out = rt_.console;
+  // The running count stands at the start of the cursor's row: the line goes
+  // over it, and the count is written again on the row below.
+  const int row = out.CursorRow();
+  if (out.CursorColumn() != 1) out.MoveCursor(1, row);
+  out.Write(lead);
+  out.WriteName(unit.shown + file.name);  // shown, never obeyed
+  out.Write(" [" + EntryDateText(file) + "] (" + std::to_string(file.size) + ")");
+  if (runningCountDigits_ > 0 && out.CursorRow() == row) {
+    const int countEnd = 21 + runningCountDigits_;  // "Total Matches Found: N"
+    if (out.CursorColumn() <= countEnd)
+      out.Write(std::string(static_cast<std::size_t>(countEnd - out.CursorColumn() + 1), ' '));
+  }
+  out.WriteLine();
+  runningCountDigits_ = 0;
+}
+
+void PurgeProgram::RecordFile(const ScanUnit& unit, const FoundFile& file, FileAction action, std::uint16_t code) {
+  if (Records == nullptr) return;
+  Records->WriteRecord(FileRecord(unit.shown + file.name, file.size, file.year, file.month, file.day, action, code));
+}
+
+void PurgeProgram::NoteRefusal(const ScanUnit& unit, const FoundFile& file, std::uint16_t code) {
+  if (firstRefusal_ == 0) firstRefusal_ = code;
+  WriteScanNotice("vorlix: not erased: " + unit.shown + file.name + ": error " + std::to_string(code) + ", " +
+                  ErrorMessage(code));
+}
+
+void PurgeProgram::WriteScanNotice(std::string_view text) {
+  Console& out = rt_.console;
+  ShowRunningCount();
+  // A running count alone on its row gives the row to the notice and is
+  // written again below it, so that a log holds no stale count.
+  if (runningCountDigits_ > 0 && out.CursorColumn() == 22 + runningCountDigits_) {
+    const int row = out.CursorRow();
+    out.MoveCursor(1, row);
+    out.Write(std::string(static_cast<std::size_t>(21 + runningCountDigits_), ' '));
+    out.MoveCursor(1, row);
+    runningCountDue_ = true;
+  }
+  if (out.CursorColumn() != 1) out.WriteLine();
+  // A path in the text is outside input: shown in the screen's glyphs, and
+  // a control character in it, which would steer the terminal or start a
+  // line of a log of its own, as "?".
+  std::string line = Utf8ToCp437(text);
+  for (char& c : line)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  out.WriteNotice(line);
+  runningCountDigits_ = 0;
+  if (Records != nullptr) Records->WriteRecord(NoticeRecord(text));
+}
+
+void PurgeProgram::RecordSummary(int status) {
+  if (Records == nullptr || summaryWritten_) return;
+  summaryWritten_ = true;
+  std::string line = SummaryRecord(MatchesFound, FilesErased, BytesFreed, status);
+  // A dry run's counts are what the run would erase.
+  if (Options.dryRun) line.insert(line.size() - 1, ",\"dry_run\":true");
+  Records->WriteRecord(line);
+}
+
+void PurgeProgram::EndScan(int status) {
+  RecordSummary(status);
+  End(status);
+}
+
+}  // namespace vorlix
