@@ -53,13 +53,10 @@ void PurgeProgram::WriteScanNotice(std::string_view text) {
     runningCountDue_ = true;
   }
   if (out.CursorColumn() != 1) out.WriteLine();
-  // A path in the text is outside input: shown in the screen's glyphs, and
-  // a control character in it, which would steer the terminal or start a
-  // line of a log of its own, as "?".
-  std::string line = Utf8ToCp437(text);
-  for (char& c : line)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  out.WriteNotice(line);
+  // A path in the text is outside input: each character shown as itself or
+  // as its glyph, never obeyed, so that it can neither steer the terminal
+  // nor start a line of a log of its own.
+  out.WriteNameNotice(text);
   runningCountDigits_ = 0;
   if (Records != nullptr) Records->WriteRecord(NoticeRecord(text));
 }

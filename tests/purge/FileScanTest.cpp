@@ -269,7 +269,7 @@ TEST(FileScan, ASearchThatCannotStartSaysWhyAndStillEndsWithNoFiles) {
       {"a file", "plain.txt/*.tmp", "vorlix: cannot search plain.txt: Not a directory\n", false},
       {"no read permission", "noread/*.tmp", "vorlix: cannot search noread: Permission denied\n", true},
       {"no search permission", "nosearch/*.tmp", "vorlix: cannot search nosearch: Permission denied\n", true},
-      {"a line feed in the name", "new\nline/*.tmp", "vorlix: cannot search new?line: No such file or directory\n",
+      {"a line feed in the name", "new\nline/*.tmp", "vorlix: cannot search new\u25D9line: No such file or directory\n",
        false},
   };
   for (const Case& c : cases) {

@@ -154,8 +154,16 @@ void Console::WriteLine(std::string_view text) {
 void Console::WriteNotice(std::string_view line) {
   // The same events hear the notice end that heard it begin.
   ConsoleEvents* events = events_;
-  if (events != nullptr) events->NoticeBegins(std::string(line));
+  if (events != nullptr) events->NoticeBegins(Cp437TextToUtf8(line));
   WriteLine(line);
+  if (events != nullptr) events->NoticeEnds();
+}
+
+void Console::WriteNameNotice(std::string_view utf8) {
+  ConsoleEvents* events = events_;
+  if (events != nullptr) events->NoticeBegins(NameAsUtf8(utf8));
+  WriteName(utf8);
+  WriteLine();
   if (events != nullptr) events->NoticeEnds();
 }
 

@@ -74,6 +74,9 @@ class Console {
   // marked for the front-end, which may send it elsewhere (a stream
   // front-end writes it to the error output).
   void WriteNotice(std::string_view line);
+  // The same for a notice that holds outside input, such as a path (UTF-8):
+  // each character is shown as WriteName shows it, never obeyed.
+  void WriteNameNotice(std::string_view utf8);
   // Writes every character as its glyph, control codes included: a file
   // name or mask never rings, steps back, returns or starts a line. It still
   // wraps at the window's edge.

@@ -27,8 +27,8 @@ class ConsoleEvents {
   virtual void ErrorOutputEnds() {}
   // A notice, a line beside the program's regular output (such as a warning
   // for a log), is about to be written through the console; `line` is its
-  // text (code page 437, as the console writes it). A stream front-end sends
-  // it to the error output.
+  // text as UTF-8, as it is shown. A stream front-end sends it to the error
+  // output.
   virtual void NoticeBegins(const std::string& /*line*/) {}
   // The notice begun by NoticeBegins is written.
   virtual void NoticeEnds() {}

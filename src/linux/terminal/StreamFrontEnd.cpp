@@ -181,7 +181,7 @@ void StreamFrontEnd::ErrorOutputEnds() { inErrorOutput_ = false; }
 
 // A notice goes out as one line of error output: after what came before it,
 // on the error output.
-void StreamFrontEnd::NoticeBegins(const std::string& line) { ErrorOutputBegins({Cp437TextToUtf8(line)}); }
+void StreamFrontEnd::NoticeBegins(const std::string& line) { ErrorOutputBegins({line}); }
 
 void StreamFrontEnd::NoticeEnds() { ErrorOutputEnds(); }
 
