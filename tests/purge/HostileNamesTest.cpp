@@ -37,16 +37,6 @@ const std::vector<HostileName>& Names() {
   return names;
 }
 
-PtyOptions TerminalRun(const TempDir& dir, std::vector<std::string> params) {
-  PtyOptions options;
-  options.argv = {VORLIX_BINARY};
-  options.argv.insert(options.argv.end(), params.begin(), params.end());
-  options.env = {{"TERM", "xterm"}, {"LANG", "C.UTF-8"}};
-  options.unset = {"COUNTRY", "NO_COLOR", "LC_ALL"};
-  options.workdir = dir.Path();
-  return options;
-}
-
 // The terminal's rows run together, each padded to its width: text that
 // wrapped at the right edge reads as one line.
 std::string Flat(const VtermScreen& screen) {
@@ -98,7 +88,7 @@ TEST(HostileNames, InATerminalEachNameIsShownAndNothingOfItObeyed) {
     SCOPED_TRACE(n.what);
     TempDir dir;
     dir.AddFile(n.name, 3, 100);
-    PtySession s(TerminalRun(dir, {"*.tmp", "30", "M"}));
+    PtySession s(VorlixInTerminal(dir, {"*.tmp", "30", "M"}));
     ASSERT_TRUE(s.WaitFor("(3)")) << s.Screen().Text();
     s.Send("n");
     EXPECT_EQ(s.Wait(), 0);
@@ -121,7 +111,7 @@ TEST(HostileNames, InATerminalTheHaltReportShowsTheName) {
     TempDir dir;
     dir.AddFile(n.name, 3, 100);
     ASSERT_EQ(chmod(dir.PathOf(n.name).c_str(), 0444), 0);
-    PtySession s(TerminalRun(dir, {"*.tmp", "30", "M"}));
+    PtySession s(VorlixInTerminal(dir, {"*.tmp", "30", "M"}));
     ASSERT_TRUE(s.WaitFor("(3)"));
     s.Send("y");
     EXPECT_EQ(s.Wait(), 5);
@@ -142,7 +132,7 @@ TEST(HostileNames, TheMaskInTheWarningIsShownAsTyped) {
   const ProcessResult r = Vorlix(dir, {mask, "30", "A"}, "n");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("\n" + line + "\n"), std::string::npos) << r.out;
-  PtySession s(TerminalRun(dir, {mask, "30", "A"}));
+  PtySession s(VorlixInTerminal(dir, {mask, "30", "A"}));
   ASSERT_TRUE(s.WaitFor("(Y or N)"));
   s.Send("n");
   EXPECT_EQ(s.Wait(), 1);

@@ -30,16 +30,6 @@ const std::vector<std::string>& Names() {
   return names;
 }
 
-PtyOptions TerminalRun(const TempDir& dir, std::vector<std::string> params) {
-  PtyOptions options;
-  options.argv = {VORLIX_BINARY};
-  options.argv.insert(options.argv.end(), params.begin(), params.end());
-  options.env = {{"TERM", "xterm"}, {"LANG", "C.UTF-8"}};
-  options.unset = {"COUNTRY", "NO_COLOR", "LC_ALL"};
-  options.workdir = dir.Path();
-  return options;
-}
-
 // The terminal's rows from `first` run together, without the blanks that
 // end them: a name that wrapped reads as one line.
 std::string Joined(const VtermScreen& screen, int first) {
@@ -74,7 +64,7 @@ TEST(NamesInEveryScript, InATerminalInTheCellsTheTerminalGivesThem) {
     TempDir dir;
     dir.AddFile(name, 3, 100);
     {
-      PtySession s(TerminalRun(dir, {"*.tmp", "30", "M"}));
+      PtySession s(VorlixInTerminal(dir, {"*.tmp", "30", "M"}));
       ASSERT_TRUE(s.WaitFor("(3)")) << s.Screen().Text();
       s.Send("n");
       EXPECT_EQ(s.Wait(), 0);
@@ -90,7 +80,7 @@ TEST(NamesInEveryScript, InATerminalInTheCellsTheTerminalGivesThem) {
       EXPECT_EQ(Joined(screen, 2).substr(0, question.size() + 10), question + "Total Matc");
     }
     ASSERT_EQ(chmod(dir.PathOf(name).c_str(), 0444), 0);
-    PtySession s(TerminalRun(dir, {"*.tmp", "30", "M"}));
+    PtySession s(VorlixInTerminal(dir, {"*.tmp", "30", "M"}));
     ASSERT_TRUE(s.WaitFor("(3)"));
     s.Send("y");
     EXPECT_EQ(s.Wait(), 5);
@@ -114,7 +104,7 @@ TEST(NamesInEveryScript, TheMaskInTheWarningIsShownAsTyped) {
   const ProcessResult r = Vorlix(dir, {mask, "30", "A"}, "n");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("\n" + line + "\n"), std::string::npos) << r.out;
-  PtySession s(TerminalRun(dir, {mask, "30", "A"}));
+  PtySession s(VorlixInTerminal(dir, {mask, "30", "A"}));
   ASSERT_TRUE(s.WaitFor("(Y or N)"));
   s.Send("n");
   EXPECT_EQ(s.Wait(), 1);

@@ -16,12 +16,7 @@ namespace vorlix::testsupport {
 namespace {
 
 PtyOptions Options(const TempDir& dir, std::vector<std::string> params, std::string shownFirst = {}) {
-  PtyOptions options;
-  options.argv = {VORLIX_BINARY};
-  options.argv.insert(options.argv.end(), params.begin(), params.end());
-  options.env = {{"TERM", "xterm"}, {"LANG", "C.UTF-8"}};
-  options.unset = {"COUNTRY", "NO_COLOR", "LC_ALL"};
-  options.workdir = dir.Path();
+  PtyOptions options = VorlixInTerminal(dir, params);
   options.shownFirst = std::move(shownFirst);
   return options;
 }

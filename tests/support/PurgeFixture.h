@@ -1,4 +1,5 @@
-// Running the real vorlix executable on real files, through pipes.
+// Running the real vorlix executable on real files, through pipes or in a
+// pseudo-terminal.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "support/ProcessRun.h"
+#include "support/PtySession.h"
 #include "support/TempDir.h"
 
 namespace vorlix::testsupport {
@@ -19,6 +21,19 @@ inline ProcessResult Vorlix(const TempDir& dir, const std::vector<std::string>& 
   std::vector<std::string> argv{VORLIX_BINARY};
   argv.insert(argv.end(), params.begin(), params.end());
   return RunProcess(argv, keys, dir.Path(), {{"COUNTRY", ""}, {"LANG", "C.UTF-8"}, {"LC_ALL", ""}, {"TERM", "xterm"}});
+}
+
+// The options of a PtySession that runs vorlix in the directory with the
+// parameters, in a UTF-8 xterm, without the variables that change its texts
+// or colours.
+inline PtyOptions VorlixInTerminal(const TempDir& dir, const std::vector<std::string>& params) {
+  PtyOptions options;
+  options.argv = {VORLIX_BINARY};
+  options.argv.insert(options.argv.end(), params.begin(), params.end());
+  options.env = {{"TERM", "xterm"}, {"LANG", "C.UTF-8"}};
+  options.unset = {"COUNTRY", "NO_COLOR", "LC_ALL"};
+  options.workdir = dir.Path();
+  return options;
 }
 
 // Joins lines, each ended by a line feed.
