@@ -173,10 +173,12 @@ void TerminalModes::Restore() {
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-void TerminalModes::OnSignal(int sig) {
-  const int savedErrno = errno;
-  if (TerminalModes* modes = activeModes.exchange(nullptr)) modes->WriteLeave();
-  // End by the same signal, with its default action.
+namespace {
+
+// Sets the default action of `sig`, unblocks it and raises it: the signal
+// then takes its ordinary course (ends or stops the process) before this
+// returns, if it returns. Async-signal-safe.
+void RaiseWithDefaultAction(int sig) {
   struct sigaction dfl{};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
@@ -186,6 +188,15 @@ void TerminalModes::OnSignal(int sig) {
   sigaddset(&unblock, sig);
   ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
   ::raise(sig);
+}
+
+}  // namespace
+
+void TerminalModes::OnSignal(int sig) {
+  const int savedErrno = errno;
+  if (TerminalModes* modes = activeModes.exchange(nullptr)) modes->WriteLeave();
+  // End by the same signal, with its default action.
+  RaiseWithDefaultAction(sig);
   errno = savedErrno;
 }
 
@@ -194,15 +205,10 @@ void TerminalModes::OnStop(int) {
   TerminalModes* modes = activeModes.load();
   if (modes) modes->WriteLeave();
   // Stop by the default action of the same signal ...
-  struct sigaction dfl{};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  ::sigaction(SIGTSTP, &dfl, nullptr);
+  RaiseWithDefaultAction(SIGTSTP);
   sigset_t stop;
   sigemptyset(&stop);
   sigaddset(&stop, SIGTSTP);
-  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-  ::raise(SIGTSTP);
   // ... and here the program has been continued. A continue in the
   // background stops again at the tcsetattr (SIGTTOU) until it is brought
   // to the foreground.
