@@ -29,6 +29,7 @@ std::string PeakOf(const Figures& f) { return f.peakKiB > 0 ? Fixed(static_cast<
 // A ratio as the summary shows it: the median, marked when a run went wrong,
 // or why the contender did not run.
 std::string RatioCell(const Figures& f) {
+  if (f.ratios.empty() && f.contender.kind == ContenderKind::Vorlix && !f.note.empty()) return "not yet measured";
   if (f.ratios.empty()) return f.note.empty() ? "-" : "not measured";
   std::string cell = Fixed(Median(f.ratios), 2);
   if (f.failures > 0) cell += " (wrong in " + std::to_string(f.failures) + " runs)";
