@@ -20,6 +20,7 @@ struct Figures {
   long peakKiB = 0;
   double callsPerFile = -1;  // strace's count over the deleted files; -1: not counted
   int failures = 0;  // runs that failed or deleted the wrong files
+  bool dropped = false;  // a run failed to finish: the case's further runs skip it
   std::string note;  // why it did not run, or the first thing that went wrong
 };
 

@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
   // The contenders that run, and a note for each that does not.
   std::vector<Figures> lineUp;
   for (const Contender& c : AllContenders(opt.settings)) {
-    Figures f{c, {}, {}, {}, {}, 0, -1, 0, {}};
+    Figures f{c, {}, {}, {}, {}, 0, -1, 0, false, {}};
     if (c.kind != ContenderKind::Find && LeftOut(opt, c)) f.note = "left out (--without)";
     else f.note = WhyNotRunnable(c);
     if (!f.note.empty()) std::printf("note: %s: %s\n", c.label.c_str(), f.note.c_str());
@@ -175,7 +175,11 @@ int main(int argc, char** argv) {
       const std::string check = CheckTree(top, shape);
       if (!check.empty()) {
         r.ok = false;
-        r.problem = "WRONG FILES: " + check;
+        r.problem = "WRONG FILES: " + check + (r.problem.empty() ? "" : "; " + r.problem);
+      } else if (!r.ok) {
+        // It did not finish its work (it could not start, stopped with an
+        // error or timed out): skipped for the rest of the case, with the note.
+        f.dropped = true;
       }
       if (!r.ok) {
         ++f.failures;
@@ -191,7 +195,9 @@ int main(int argc, char** argv) {
       RemoveTree(top);
       return r.ok;
     };
-    auto runs = [](const Figures& f) { return f.note.empty() || f.failures > 0; };
+    // Wrong files are timed all the same (and marked); a contender that
+    // could not run, or failed to finish, is skipped.
+    auto runs = [](const Figures& f) { return !f.dropped && (f.note.empty() || f.failures > 0); };
 
     if (opt.countCalls && haveStrace) {
       for (Figures& f : cr.figures) {
@@ -215,8 +221,7 @@ int main(int argc, char** argv) {
         RunResult r;
         // A run that deleted the wrong files is timed all the same (and its
         // figures marked), so that a wrong answer is never hidden as a gap.
-        runOnce(f, "", r);
-        if (r.exitStatus < 0) continue;
+        if (!runOnce(f, "", r) && f.dropped) continue;
         times[k] = r.seconds;
         f.seconds.push_back(r.seconds);
         f.userSeconds.push_back(r.userSeconds);
