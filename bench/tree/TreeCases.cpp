@@ -66,7 +66,7 @@ TreeCase MostlyKept(const std::string& name, int tops, int subdirectories, int o
   return c;
 }
 
-void MakeDirectory(const std::string& top, const DirectorySpec& d, const timespec& now) {
+void MakeDirectory(const std::string& top, const DirectoryShape& d, const timespec& now) {
   const std::string dir = Join(top, d.path);
   if (!d.path.empty() && ::mkdir(dir.c_str(), 0755) != 0) Fatal("mkdir " + dir);
   const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -124,7 +124,7 @@ std::vector<TreeCase> TreeCases(bool quick) {
   };
 }
 
-std::vector<TreeEntry> EntriesOf(const DirectorySpec& d) {
+std::vector<TreeEntry> EntriesOf(const DirectoryShape& d) {
   std::vector<TreeEntry> entries;
   entries.reserve(static_cast<std::size_t>(d.oldFiles + 3));
   // 100 days old and more; every tenth name in capitals, which the mask's
@@ -148,10 +148,10 @@ void BuildTree(const std::string& top, const TreeCase& c, int threads) {
   auto depthOf = [](const std::string& p) {
     return p.empty() ? 0 : 1 + static_cast<int>(std::count(p.begin(), p.end(), '/'));
   };
-  for (const DirectorySpec& d : c.directories) deepest = std::max(deepest, depthOf(d.path));
+  for (const DirectoryShape& d : c.directories) deepest = std::max(deepest, depthOf(d.path));
   for (int level = 0; level <= deepest; ++level) {
-    std::vector<const DirectorySpec*> todo;
-    for (const DirectorySpec& d : c.directories)
+    std::vector<const DirectoryShape*> todo;
+    for (const DirectoryShape& d : c.directories)
       if (depthOf(d.path) == level) todo.push_back(&d);
     std::atomic<std::size_t> next{0};
     auto work = [&] {
@@ -169,13 +169,13 @@ void BuildTree(const std::string& top, const TreeCase& c, int threads) {
 
 long DeletedFiles(const TreeCase& c) {
   long n = 0;
-  for (const DirectorySpec& d : c.directories) n += d.oldFiles;
+  for (const DirectoryShape& d : c.directories) n += d.oldFiles;
   return n;
 }
 
 std::string CheckTree(const std::string& top, const TreeCase& c) {
   std::vector<std::string> expected;
-  for (const DirectorySpec& d : c.directories) {
+  for (const DirectoryShape& d : c.directories) {
     if (!d.path.empty()) expected.push_back(d.path + "/");
     for (const TreeEntry& e : EntriesOf(d))
       if (!e.deleted) expected.push_back(Join(d.path, e.name));

@@ -13,7 +13,7 @@ constexpr int AgeDays = 30;
 
 // One directory of a tree: its path relative to the tree's top ("" for the
 // top itself, parents listed before their children) and its old *.tmp files.
-struct DirectorySpec {
+struct DirectoryShape {
   std::string path;
   int oldFiles = 0;
 };
@@ -21,7 +21,7 @@ struct DirectorySpec {
 // One case: a tree, and how often each contender runs on it.
 struct TreeCase {
   std::string name;
-  std::vector<DirectorySpec> directories;
+  std::vector<DirectoryShape> directories;
   int repetitions = 3;
   int depth = 0;  // the deepest directory's depth below the top (top: 0)
 };
@@ -39,7 +39,7 @@ std::vector<TreeCase> TreeCases(bool quick);
 
 // The entries of one directory of a case: its old files, then the files that
 // must stay (new.tmp, recent.tmp of 20 days, old.log of 100 days).
-std::vector<TreeEntry> EntriesOf(const DirectorySpec& d);
+std::vector<TreeEntry> EntriesOf(const DirectoryShape& d);
 
 // Builds a fresh copy of the case's tree at `top` (which must not exist),
 // with `threads` threads over the directories; exits on a failure.
