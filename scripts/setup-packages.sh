@@ -21,7 +21,7 @@ if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang libclang-rt-14-dev)  # libFuzzer and the sanitizers for Debian 12's clang
 fi
 if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(findutils coreutils strace tmpreaper)
+  packages+=(findutils coreutils strace tmpreaper fd-find)  # fd-find: the tree benchmark's fdfind
   # systemd-tmpfiles comes with systemd; without it, the standalone package.
   command -v systemd-tmpfiles >/dev/null || packages+=(systemd-standalone-tmpfiles)
 fi
