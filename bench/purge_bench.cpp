@@ -50,23 +50,28 @@
 #include <string>
 #include <vector>
 
+#include "common/Fatal.h"
+#include "common/Machine.h"
+#include "common/Programs.h"
 #include "purge_bench/Cases.h"
 #include "purge_bench/Contenders.h"
-#include "purge_bench/Fatal.h"
 #include "purge_bench/Measurement.h"
 #include "purge_bench/Options.h"
 #include "purge_bench/Report.h"
 #include "purge_bench/Runner.h"
 
 using namespace vorlix::purgebench;
+using vorlix::bench::Fatal;
+using vorlix::bench::Locate;
+using vorlix::bench::PrintMachine;
 
 int main(int argc, char** argv) {
   const Options opt = ParseOptions(argc, argv);
   ::signal(SIGPIPE, SIG_IGN);
   if (::access(opt.vorlix.c_str(), X_OK) != 0 || opt.vorlix[0] != '/') Fatal("vorlix executable (absolute path) " + opt.vorlix);
   if (::access(opt.floor.c_str(), X_OK) != 0) Fatal("purge_floor executable " + opt.floor);
-  if (!Installed("find")) Fatal("find is not installed");
-  const bool haveStrace = Installed("strace");
+  if (Locate("find").empty()) Fatal("find is not installed");
+  const bool haveStrace = !Locate("strace").empty();
   Runner runner(opt);
   const Clock::time_point benchStart = Clock::now();
 

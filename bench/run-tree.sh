@@ -7,8 +7,5 @@
 # installed, or vorlix before it has --recursive, is skipped with a note.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-build="$here/build-bench"
-"$here/scripts/setup-packages.sh" --bench || echo "run-tree.sh: some benchmark packages could not be installed" >&2
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORLIX_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target tree_bench tree_floor vorlix
-exec "$build/bench/tree/tree_bench" "$@"
+"$here/bench/common/build-bench.sh" run-tree.sh tree_bench tree_floor vorlix
+exec "$here/build-bench/bench/tree/tree_bench" "$@"

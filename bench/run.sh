@@ -6,8 +6,5 @@
 # A contender that could not be installed is skipped with a note.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-build="$here/build-bench"
-"$here/scripts/setup-packages.sh" --bench || echo "run.sh: some benchmark packages could not be installed" >&2
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORLIX_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target purge_bench purge_floor vorlix
-exec "$build/bench/purge_bench" "$@"
+"$here/bench/common/build-bench.sh" run.sh purge_bench purge_floor vorlix
+exec "$here/build-bench/bench/purge_bench" "$@"

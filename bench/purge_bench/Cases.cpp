@@ -13,9 +13,11 @@
 #include <ctime>
 #include <iterator>
 
-#include "purge_bench/Fatal.h"
+#include "common/Fatal.h"
 
 namespace vorlix::purgebench {
+
+using bench::Fatal;
 
 std::vector<Case> FullCases() {
   return {

@@ -9,7 +9,6 @@
 #include <pty.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,24 +18,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <vector>
 
+#include "common/Fatal.h"
+#include "common/Programs.h"
+#include "common/Strace.h"
 #include "purge_bench/Cases.h"
-#include "purge_bench/Fatal.h"
 
 extern char** environ;
 
 namespace vorlix::purgebench {
-
-bool Installed(const char* program) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = std::string(path ? path : "/usr/bin:/bin") + ":/usr/sbin:/sbin";
-  std::stringstream in(dirs);
-  for (std::string d; std::getline(in, d, ':');)
-    if (!d.empty() && ::access((d + "/" + program).c_str(), X_OK) == 0) return true;
-  return false;
-}
 
 void SetProblem(RunResult& r, const std::string& text) {
   if (r.problem[0] == 0) std::snprintf(r.problem, sizeof r.problem, "%s", text.c_str());
@@ -45,50 +36,23 @@ void SetProblem(RunResult& r, const std::string& text) {
 
 namespace {
 
-int StatusCode(int status) {
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return -1;
-}
+using bench::CArgs;
+using bench::Fatal;
 
-// Waits for the child, killing it once the deadline has passed.
-int WaitChild(pid_t pid, rusage& usage, Clock::time_point deadline, bool& timedOut) {
-  int status = 0;
-  for (;;) {
-    const pid_t r = ::wait4(pid, &status, WNOHANG, &usage);
-    if (r == pid) return status;
-    if (r < 0 && errno != EINTR) Fatal("wait4");
-    if (Clock::now() > deadline && !timedOut) {
-      timedOut = true;
-      ::kill(pid, SIGKILL);
-    }
-    ::usleep(100);
-  }
-}
-
-void Finish(RunResult& r, Clock::time_point start, const rusage& usage, int status, bool timedOut) {
-  r.seconds = SecondsSince(start);
-  r.maxRssKiB = usage.ru_maxrss;
-  r.userSeconds = static_cast<double>(usage.ru_utime.tv_sec) + usage.ru_utime.tv_usec / 1e6;
-  r.systemSeconds = static_cast<double>(usage.ru_stime.tv_sec) + usage.ru_stime.tv_usec / 1e6;
-  r.exitStatus = StatusCode(status);
-  if (timedOut) SetProblem(r, "timed out");
-  else if (r.exitStatus != 0) SetProblem(r, "exit status " + std::to_string(r.exitStatus));
+// The run's figures from the wait for its child; its problem, if it had one.
+void Finish(RunResult& r, const bench::ChildTimes& t) {
+  r.seconds = t.seconds;
+  r.maxRssKiB = t.maxRssKiB;
+  r.userSeconds = t.userSeconds;
+  r.systemSeconds = t.systemSeconds;
+  r.exitStatus = t.exitStatus;
+  SetProblem(r, bench::Verdict(t));
   r.ok = r.problem[0] == 0;
 }
 
+// The contender's command, under strace when the request asks for it.
 std::vector<std::string> WithStrace(const Request& req, std::vector<std::string> argv) {
-  if (req.callsFile[0] == 0) return argv;
-  std::vector<std::string> traced{"strace", "-f", "-c", "-o", req.callsFile};
-  traced.insert(traced.end(), argv.begin(), argv.end());
-  return traced;
-}
-
-std::vector<char*> CArgs(std::vector<std::string>& argv) {
-  std::vector<char*> out;
-  for (std::string& a : argv) out.push_back(a.data());
-  out.push_back(nullptr);
-  return out;
+  return bench::WithStrace(req.callsFile, std::move(argv));
 }
 
 // `yes` writing into a pipe; returns its pid and the read end.
@@ -137,10 +101,7 @@ RunResult RunProgram(const Options& opt, std::vector<std::string> argv, int stdi
     SetProblem(r, std::string("cannot start ") + args[0] + ": " + std::strerror(rc));
     return r;
   }
-  rusage usage{};
-  bool timedOut = false;
-  const int status = WaitChild(pid, usage, start + std::chrono::seconds(static_cast<long>(opt.timeoutSeconds)), timedOut);
-  Finish(r, start, usage, status, timedOut);
+  Finish(r, bench::WaitTimed(pid, start, start + std::chrono::seconds(static_cast<long>(opt.timeoutSeconds)), false));
   return r;
 }
 
@@ -181,27 +142,10 @@ RunResult RunVorlixPipe(const Options& opt, const Request& req, bool manual) {
   ::close(out[1]);
   if (!manual) ::close(in);
   const Clock::time_point deadline = start + std::chrono::seconds(static_cast<long>(opt.timeoutSeconds));
-  bool timedOut = false;
-  char buf[65536];
-  for (;;) {
-    pollfd p{out[0], POLLIN, 0};
-    const int n = ::poll(&p, 1, 100);
-    if (n < 0 && errno != EINTR) Fatal("poll");
-    if (n > 0) {
-      const ssize_t got = ::read(out[0], buf, sizeof buf);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;
-    }
-    if (Clock::now() > deadline) {
-      timedOut = true;
-      ::kill(pid, SIGKILL);
-      break;
-    }
-  }
+  const bool timedOut = !bench::DrainUntil(out[0], deadline);
+  if (timedOut) ::kill(pid, SIGKILL);
   ::close(out[0]);
-  rusage usage{};
-  const int status = WaitChild(pid, usage, deadline, timedOut);
-  Finish(r, start, usage, status, timedOut);
+  Finish(r, bench::WaitTimed(pid, start, deadline, timedOut));
   if (manual) StopYes(yes, in);
   return r;
 }
@@ -300,10 +244,9 @@ RunResult RunVorlixPty(const Options& opt, const Request& req, bool manual) {
     }
   }
   ::close(master);
-  rusage usage{};
-  const int status = WaitChild(pid, usage, deadline, timedOut);
+  const bench::ChildTimes times = bench::WaitTimed(pid, start, deadline, timedOut);
   if (!answered) SetProblem(r, "the question never appeared");
-  Finish(r, start, usage, status, timedOut);
+  Finish(r, times);
   return r;
 }
 

@@ -3,17 +3,15 @@
 // CPU time and peak memory).
 #pragma once
 
-#include <chrono>
 #include <string>
 
+#include "common/TimedChild.h"
 #include "purge_bench/Options.h"
 
 namespace vorlix::purgebench {
 
-using Clock = std::chrono::steady_clock;
-
-// Seconds from `from` to now.
-inline double SecondsSince(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+using bench::Clock;
+using bench::SecondsSince;
 
 // Every contender; the ones ending in M run in manual mode.
 enum Kind {
@@ -39,9 +37,6 @@ inline constexpr ContenderInfo ManualContenders[] = {
     {VorlixPtyM, "vorlix M (pty)", nullptr},
     {FindOk, "find -ok", "find"},
 };
-
-// Whether `program` is an executable in PATH, /usr/sbin or /sbin.
-bool Installed(const char* program);
 
 // What the runner process is asked to run: plain data, sent whole through a socket.
 struct Request {

@@ -12,6 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "common/Programs.h"
+#include "common/Strace.h"
+
 namespace vorlix::purgebench {
 
 Measurement::Measurement(const Options& opt, Runner& runner, std::string root, bool haveStrace)
@@ -29,7 +32,7 @@ void Measurement::ChooseContenders(CaseResult& cr) const {
       std::printf("note: %s left out (--without)\n", info.label);
       continue;
     }
-    if (info.program != nullptr && !Installed(info.program)) {
+    if (info.program != nullptr && bench::Locate(info.program).empty()) {
       std::printf("note: %s is not installed: skipped (bench/run.sh installs it)\n", info.program);
       continue;
     }
@@ -86,7 +89,7 @@ CaseResult Measurement::Measure(const Case& shape, std::size_t number) {
     for (Figures& f : cr.figures) {
       const std::string calls = root_ + "/calls.txt";
       if (RunOnce(c, f, calls).ok) {
-        const long total = StraceCalls(calls);
+        const long total = bench::StraceCalls(calls);
         if (total >= 0) f.callsPerFile = static_cast<double>(total) / c.oldFiles;
       }
       std::remove(calls.c_str());

@@ -1,35 +1,18 @@
-// Report: medians of the repetitions, the strace summary read, and the
-// tables printed as the full run's figures in docs/performance.md show them.
+// Report: the tables printed as the full run's figures in
+// docs/performance.md show them.
 #include "purge_bench/Report.h"
 
-#include <sys/statfs.h>
-#include <sys/utsname.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+
+#include "common/Numbers.h"
 
 namespace vorlix::purgebench {
 namespace {
 
-// The median; 0 for none.
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
-}
-
-// `v` with `decimals` decimals; "-" when negative (not measured).
-std::string Fixed(double v, int decimals) {
-  if (v < 0) return "-";
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
-}
+using bench::Fixed;
+using bench::Median;
+using bench::MedianOf;
+using bench::PeakMiB;
 
 // The figures of contender `kind` in the case; nullptr when it was not run.
 const Figures* FiguresOf(const CaseResult& c, Kind kind) {
@@ -52,53 +35,19 @@ std::string CallsOf(const CaseResult& c, Kind kind) {
 
 std::string MemoryOf(const CaseResult& c, Kind kind) {
   const Figures* f = FiguresOf(c, kind);
-  return f && f->peakKiB > 0 ? Fixed(f->peakKiB / 1024.0, 1) : "-";
+  return f ? PeakMiB(f->peakKiB) : "-";
 }
 
 }  // namespace
 
-// The total of the "calls" column of an strace -c summary; -1 when unread.
-long StraceCalls(const std::string& file) {
-  std::ifstream in(file);
-  long total = -1;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line);
-    std::vector<std::string> w;
-    for (std::string s; words >> s;) w.push_back(s);
-    if (w.size() >= 5 && w.back() == "total") total = std::atol(w[3].c_str());
-  }
-  return total;
-}
-
-void PrintMachine(const std::string& root) {
-  utsname u{};
-  ::uname(&u);
-  std::string cpu = "?";
-  std::ifstream info("/proc/cpuinfo");
-  for (std::string line; std::getline(info, line);)
-    if (line.rfind("model name", 0) == 0) {
-      cpu = line.substr(line.find(':') + 2);
-      break;
-    }
-  struct statfs fs{};
-  ::statfs(root.c_str(), &fs);
-  const char* fsName = fs.f_type == 0xEF53 ? "ext4" : fs.f_type == 0x01021994 ? "tmpfs" : fs.f_type == 0x9123683E ? "btrfs"
-                                                                               : fs.f_type == 0x58465342 ? "xfs" : "other";
-  double load[3] = {0, 0, 0};
-  ::getloadavg(load, 3);
-  std::printf("machine: %s, %ld cores; Linux %s; %s on %s; load %.2f %.2f %.2f\n", cpu.c_str(),
-              ::sysconf(_SC_NPROCESSORS_ONLN), u.release, root.c_str(), fsName, load[0], load[1], load[2]);
-}
-
 void PrintCaseTable(const CaseResult& c) {
   std::printf("%-20s %9s %10s %8s %8s %18s %9s\n", "contender", "/ ref", "median s", "user s", "system s",
               "calls/deleted", "peak MiB");
-  auto medianOf = [](const std::vector<double>& v, int decimals) { return v.empty() ? "-" : Fixed(Median(v), decimals); };
   for (const Figures& f : c.figures)
-    std::printf("%-20s %9s %10s %8s %8s %18s %9s%s\n", f.info.label, medianOf(f.ratios, 2).c_str(),
-                medianOf(f.seconds, 4).c_str(), medianOf(f.userSeconds, 4).c_str(),
-                medianOf(f.systemSeconds, 4).c_str(), Fixed(f.callsPerFile, 2).c_str(),
-                f.peakKiB > 0 ? Fixed(f.peakKiB / 1024.0, 1).c_str() : "-", f.failures ? "  (FAILED runs)" : "");
+    std::printf("%-20s %9s %10s %8s %8s %18s %9s%s\n", f.info.label, MedianOf(f.ratios, 2).c_str(),
+                MedianOf(f.seconds, 4).c_str(), MedianOf(f.userSeconds, 4).c_str(),
+                MedianOf(f.systemSeconds, 4).c_str(), Fixed(f.callsPerFile, 2).c_str(),
+                PeakMiB(f.peakKiB).c_str(), f.failures ? "  (FAILED runs)" : "");
 }
 
 void PrintSummary(const std::vector<CaseResult>& results) {

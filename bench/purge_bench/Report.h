@@ -1,6 +1,5 @@
 // Report: the figures of each contender in a case, and how they are
-// printed: a table per case, the summary as a Markdown table, the goals, the
-// machine the run was made on.
+// printed: a table per case, the summary as a Markdown table, the goals.
 #pragma once
 
 #include <string>
@@ -28,11 +27,6 @@ struct CaseResult {
   std::size_t reference = 0;
 };
 
-// The total of the "calls" column of an strace -c summary; -1 when unread.
-long StraceCalls(const std::string& file);
-
-// The processor, the kernel, the file system of `root` and the load.
-void PrintMachine(const std::string& root);
 // The table of one case: a line per contender.
 void PrintCaseTable(const CaseResult& c);
 // Every case in one Markdown table, the ratios to find first.

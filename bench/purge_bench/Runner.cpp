@@ -1,67 +1,39 @@
-// Runner: requests and results go through a socket pair as plain bytes, one
-// request at a time.
+// Runner: a request and its result each travel whole, as their bytes.
 #include "purge_bench/Runner.h"
 
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <string>
 #include <string_view>
 
-#include "linux/system/WriteAll.h"
-#include "purge_bench/Fatal.h"
+#include "common/Fatal.h"
+#include "common/Wire.h"
 
 namespace vorlix::purgebench {
 namespace {
 
-// Reads exactly `n` bytes; false at the end of input or on an error.
-bool ReadAll(int fd, void* data, std::size_t n) {
-  auto* p = static_cast<char*>(data);
-  while (n > 0) {
-    const ssize_t r = ::read(fd, p, n);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    p += r;
-    n -= static_cast<std::size_t>(r);
-  }
-  return true;
+// The bytes of a plain struct.
+template <typename Plain>
+std::string BytesOf(const Plain& value) {
+  std::string bytes;
+  bench::PutPlain(bytes, value);
+  return bytes;
 }
 
-// Writes the bytes of a plain struct whole; false when the other end is gone.
-template <typename Data>
-bool WriteWhole(int fd, const Data& data) {
-  return WriteAll(fd, std::string_view(reinterpret_cast<const char*>(&data), sizeof data)) == 0;
+// The plain struct in `bytes`; the benchmark ends when they do not hold one.
+template <typename Plain>
+Plain FromBytes(const std::string& bytes) {
+  Plain value{};
+  std::string_view in = bytes;
+  if (!bench::TakePlain(in, value)) bench::Fatal("runner process");
+  return value;
 }
 
 }  // namespace
 
-Runner::Runner(const Options& opt) {
-  int sv[2];
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) Fatal("socketpair");
-  pid_ = ::fork();
-  if (pid_ < 0) Fatal("fork runner");
-  if (pid_ == 0) {
-    ::close(sv[0]);
-    Request req{};
-    while (ReadAll(sv[1], &req, sizeof req)) {
-      const RunResult r = RunContender(opt, req);
-      if (!WriteWhole(sv[1], r)) break;
-    }
-    _exit(0);
-  }
-  ::close(sv[1]);
-  sock_ = sv[0];
-}
-
-Runner::~Runner() {
-  ::close(sock_);
-  ::waitpid(pid_, nullptr, 0);
-}
+Runner::Runner(const Options& opt)
+    : process_([&opt](const std::string& request) { return BytesOf(RunContender(opt, FromBytes<Request>(request))); }) {}
 
 RunResult Runner::Run(const Request& req) {
-  RunResult r;
-  if (!WriteWhole(sock_, req) || !ReadAll(sock_, &r, sizeof r)) Fatal("runner process");
+  RunResult r = FromBytes<RunResult>(process_.Ask(BytesOf(req)));
   r.problem[sizeof r.problem - 1] = 0;
   return r;
 }

@@ -1,11 +1,8 @@
-// Runner: the process that makes the benchmark's runs. It is forked at
-// start-up, while the benchmark is still small: a child's ru_maxrss can never
-// read below the resident size of the process that forked it, and the lists
-// of a large directory would otherwise raise that floor by megabytes.
+// Runner: the purge benchmark's runs, made by the runner process forked at
+// start-up (see RunnerProcess), its requests and results plain structs.
 #pragma once
 
-#include <sys/types.h>
-
+#include "common/RunnerProcess.h"
 #include "purge_bench/Contenders.h"
 #include "purge_bench/Options.h"
 
@@ -15,17 +12,12 @@ class Runner {
  public:
   // Forks the runner process, which runs each request it reads with `opt`.
   explicit Runner(const Options& opt);
-  // Ends the runner (its socket closed) and waits for it.
-  ~Runner();
-  Runner(const Runner&) = delete;
-  Runner& operator=(const Runner&) = delete;
 
   // One run made by the runner process.
   RunResult Run(const Request& req);
 
  private:
-  pid_t pid_ = -1;
-  int sock_ = -1;
+  bench::RunnerProcess process_;
 };
 
 }  // namespace vorlix::purgebench

@@ -1,22 +1,23 @@
-// Running one contender: spawn, drain, time, and the runner process.
+// Running one contender: spawn, drain, time, and what the runner process
+// is sent and sends back.
 #include "ProcessRun.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <sstream>
+#include <string_view>
+
+#include "common/Fatal.h"
+#include "common/Programs.h"
+#include "common/TimedChild.h"
+#include "common/Wire.h"
 
 extern char** environ;
 
@@ -24,96 +25,55 @@ namespace treebench {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using vorlix::bench::CArgs;
+using vorlix::bench::Clock;
+using vorlix::bench::Fatal;
+using vorlix::bench::PutPlain;
+using vorlix::bench::PutString;
+using vorlix::bench::TakePlain;
+using vorlix::bench::TakeString;
 
-[[noreturn]] void Fatal(const std::string& what) {
-  std::fprintf(stderr, "tree_bench: %s: %s\n", what.c_str(), std::strerror(errno));
-  std::exit(2);
-}
-
-int StatusCode(int status) {
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return -1;
-}
-
-std::vector<char*> CArgs(std::vector<std::string>& argv) {
-  std::vector<char*> out;
-  for (std::string& a : argv) out.push_back(a.data());
-  out.push_back(nullptr);
+// A request as the runner's socket carries it: the argument count, the
+// output's way, the timeout, then each argument.
+std::string RequestBytes(const RunRequest& r) {
+  std::string out;
+  PutPlain(out, r.argv.size());
+  PutPlain(out, r.pipeOutput);
+  PutPlain(out, r.timeoutSeconds);
+  for (const std::string& a : r.argv) PutString(out, a);
   return out;
 }
 
-bool ReadAll(int fd, void* data, std::size_t n) {
-  auto* p = static_cast<char*>(data);
-  while (n > 0) {
-    const ssize_t r = ::read(fd, p, n);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    p += r;
-    n -= static_cast<std::size_t>(r);
-  }
-  return true;
-}
-
-bool WriteAll(int fd, const void* data, std::size_t n) {
-  const auto* p = static_cast<const char*>(data);
-  while (n > 0) {
-    const ssize_t r = ::write(fd, p, n);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    p += r;
-    n -= static_cast<std::size_t>(r);
-  }
-  return true;
-}
-
-// A string on the runner's socket: its length, then its bytes.
-bool SendString(int fd, const std::string& s) {
-  const std::size_t n = s.size();
-  return WriteAll(fd, &n, sizeof n) && WriteAll(fd, s.data(), n);
-}
-
-bool ReceiveString(int fd, std::string& s) {
-  std::size_t n = 0;
-  if (!ReadAll(fd, &n, sizeof n)) return false;
-  s.assign(n, '\0');
-  return ReadAll(fd, s.data(), n);
-}
-
-bool SendRequest(int fd, const RunRequest& r) {
-  const std::size_t count = r.argv.size();
-  if (!WriteAll(fd, &count, sizeof count) || !WriteAll(fd, &r.pipeOutput, sizeof r.pipeOutput) ||
-      !WriteAll(fd, &r.timeoutSeconds, sizeof r.timeoutSeconds))
-    return false;
-  for (const std::string& a : r.argv)
-    if (!SendString(fd, a)) return false;
-  return true;
-}
-
-bool ReceiveRequest(int fd, RunRequest& r) {
+RunRequest RequestFrom(std::string_view in) {
+  RunRequest r;
   std::size_t count = 0;
-  if (!ReadAll(fd, &count, sizeof count) || !ReadAll(fd, &r.pipeOutput, sizeof r.pipeOutput) ||
-      !ReadAll(fd, &r.timeoutSeconds, sizeof r.timeoutSeconds))
-    return false;
+  if (!TakePlain(in, count) || !TakePlain(in, r.pipeOutput) || !TakePlain(in, r.timeoutSeconds)) Fatal("runner request");
   r.argv.assign(count, {});
   for (std::string& a : r.argv)
-    if (!ReceiveString(fd, a)) return false;
-  return true;
+    if (!TakeString(in, a)) Fatal("runner request");
+  return r;
 }
 
-bool SendResult(int fd, const RunResult& r) {
-  return WriteAll(fd, &r.ok, sizeof r.ok) && WriteAll(fd, &r.exitStatus, sizeof r.exitStatus) &&
-         WriteAll(fd, &r.seconds, sizeof r.seconds) && WriteAll(fd, &r.userSeconds, sizeof r.userSeconds) &&
-         WriteAll(fd, &r.systemSeconds, sizeof r.systemSeconds) && WriteAll(fd, &r.maxRssKiB, sizeof r.maxRssKiB) &&
-         SendString(fd, r.problem);
+// A result as the runner's socket carries it: its figures, then the problem.
+std::string ResultBytes(const RunResult& r) {
+  std::string out;
+  PutPlain(out, r.ok);
+  PutPlain(out, r.exitStatus);
+  PutPlain(out, r.seconds);
+  PutPlain(out, r.userSeconds);
+  PutPlain(out, r.systemSeconds);
+  PutPlain(out, r.maxRssKiB);
+  PutString(out, r.problem);
+  return out;
 }
 
-bool ReceiveResult(int fd, RunResult& r) {
-  return ReadAll(fd, &r.ok, sizeof r.ok) && ReadAll(fd, &r.exitStatus, sizeof r.exitStatus) &&
-         ReadAll(fd, &r.seconds, sizeof r.seconds) && ReadAll(fd, &r.userSeconds, sizeof r.userSeconds) &&
-         ReadAll(fd, &r.systemSeconds, sizeof r.systemSeconds) && ReadAll(fd, &r.maxRssKiB, sizeof r.maxRssKiB) &&
-         ReceiveString(fd, r.problem);
+RunResult ResultFrom(std::string_view in) {
+  RunResult r;
+  if (!TakePlain(in, r.ok) || !TakePlain(in, r.exitStatus) || !TakePlain(in, r.seconds) ||
+      !TakePlain(in, r.userSeconds) || !TakePlain(in, r.systemSeconds) || !TakePlain(in, r.maxRssKiB) ||
+      !TakeString(in, r.problem))
+    Fatal("runner process");
+  return r;
 }
 
 }  // namespace
@@ -144,69 +104,24 @@ RunResult RunProgram(const RunRequest& request) {
   }
   bool timedOut = false;
   if (request.pipeOutput) {
-    char buf[65536];
-    for (;;) {
-      pollfd p{out[0], POLLIN, 0};
-      const int n = ::poll(&p, 1, 100);
-      if (n < 0 && errno != EINTR) Fatal("poll");
-      if (n > 0) {
-        const ssize_t got = ::read(out[0], buf, sizeof buf);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-      }
-      if (Clock::now() > deadline) break;
-    }
+    timedOut = !vorlix::bench::DrainUntil(out[0], deadline);
+    if (timedOut) ::kill(pid, SIGKILL);
     ::close(out[0]);
   }
-  rusage usage{};
-  int status = 0;
-  for (;;) {
-    const pid_t w = ::wait4(pid, &status, WNOHANG, &usage);
-    if (w == pid) break;
-    if (w < 0 && errno != EINTR) Fatal("wait4");
-    if (Clock::now() > deadline && !timedOut) {
-      timedOut = true;
-      ::kill(pid, SIGKILL);
-    }
-    ::usleep(100);
-  }
-  r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  r.maxRssKiB = usage.ru_maxrss;
-  r.userSeconds = static_cast<double>(usage.ru_utime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec) / 1e6;
-  r.systemSeconds = static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) / 1e6;
-  r.exitStatus = StatusCode(status);
-  if (timedOut) r.problem = "timed out";
-  else if (r.exitStatus != 0) r.problem = "exit status " + std::to_string(r.exitStatus);
+  const vorlix::bench::ChildTimes t = vorlix::bench::WaitTimed(pid, start, deadline, timedOut);
+  r.seconds = t.seconds;
+  r.maxRssKiB = t.maxRssKiB;
+  r.userSeconds = t.userSeconds;
+  r.systemSeconds = t.systemSeconds;
+  r.exitStatus = t.exitStatus;
+  r.problem = vorlix::bench::Verdict(t);
   r.ok = r.problem.empty();
   return r;
 }
 
-Runner::Runner() {
-  int sv[2];
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) Fatal("socketpair");
-  pid_ = ::fork();
-  if (pid_ < 0) Fatal("fork runner");
-  if (pid_ == 0) {
-    ::close(sv[0]);
-    RunRequest request;
-    while (ReceiveRequest(sv[1], request))
-      if (!SendResult(sv[1], RunProgram(request))) break;
-    _exit(0);
-  }
-  ::close(sv[1]);
-  socket_ = sv[0];
-}
+Runner::Runner() : process_([](const std::string& request) { return ResultBytes(RunProgram(RequestFrom(request))); }) {}
 
-Runner::~Runner() {
-  ::close(socket_);
-  ::waitpid(pid_, nullptr, 0);
-}
-
-RunResult Runner::Run(const RunRequest& request) {
-  RunResult r;
-  if (!SendRequest(socket_, request) || !ReceiveResult(socket_, r)) Fatal("runner process");
-  return r;
-}
+RunResult Runner::Run(const RunRequest& request) { return ResultFrom(process_.Ask(RequestBytes(request))); }
 
 std::string OutputOf(const std::vector<std::string>& argv) {
   std::vector<std::string> copy = argv;
@@ -234,15 +149,6 @@ std::string OutputOf(const std::vector<std::string>& argv) {
   }
   ::close(out[0]);
   return text;
-}
-
-std::string Locate(const std::string& program) {
-  if (program.find('/') != std::string::npos) return ::access(program.c_str(), X_OK) == 0 ? program : "";
-  const char* path = std::getenv("PATH");
-  std::stringstream in(std::string(path ? path : "/usr/bin:/bin") + ":/usr/sbin:/sbin");
-  for (std::string d; std::getline(in, d, ':');)
-    if (!d.empty() && d[0] == '/' && ::access((d + "/" + program).c_str(), X_OK) == 0) return d + "/" + program;
-  return "";
 }
 
 }  // namespace treebench

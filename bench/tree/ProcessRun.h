@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "common/Programs.h"
+#include "common/RunnerProcess.h"
+
 namespace treebench {
 
 // What one run of a program measured.
@@ -31,31 +34,23 @@ struct RunRequest {
 // Runs the program in this process and waits for it.
 RunResult RunProgram(const RunRequest& request);
 
-// A process forked while the benchmark is still small, which runs every
-// program: a child's ru_maxrss never reads below the resident size of the
-// process that started it, and the benchmark's lists of a large tree would
-// otherwise raise that floor.
+// The runner process (see RunnerProcess), which runs every program.
 class Runner {
  public:
   // Forks the runner; call before the benchmark starts any thread.
   Runner();
-  ~Runner();
-  Runner(const Runner&) = delete;
-  Runner& operator=(const Runner&) = delete;
 
   // Runs the program in the runner process and waits for it.
   RunResult Run(const RunRequest& request);
 
  private:
-  int pid_ = -1;
-  int socket_ = -1;
+  vorlix::bench::RunnerProcess process_;
 };
 
 // The output of a short program (standard output and error), or "" when it
 // could not be started; for probing what a contender can do.
 std::string OutputOf(const std::vector<std::string>& argv);
 
-// The full path of a program on PATH (or in /usr/sbin, /sbin), or "".
-std::string Locate(const std::string& program);
+using vorlix::bench::Locate;
 
 }  // namespace treebench

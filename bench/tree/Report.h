@@ -30,21 +30,11 @@ struct CaseResult {
   std::vector<Figures> figures;
 };
 
-// The median of the values; 0 for none.
-double Median(std::vector<double> v);
-
 // The table of one case, as it ends.
 void PrintCase(const CaseResult& c);
 
 // The two Markdown tables of the whole run: ratios to find by case, and the
 // times, memory and system calls of every contender.
 void PrintSummary(const std::vector<CaseResult>& results);
-
-// One line about the machine: processor, cores, kernel, the file system of
-// `root`, the load.
-void PrintMachine(const std::string& root);
-
-// The total of the "calls" column of an strace -c summary; -1 when unread.
-long StraceCalls(const std::string& file);
 
 }  // namespace treebench

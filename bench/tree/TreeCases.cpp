@@ -16,14 +16,13 @@
 #include <iterator>
 #include <thread>
 
+#include "common/Fatal.h"
+
 namespace treebench {
 
 namespace {
 
-[[noreturn]] void Fatal(const std::string& what) {
-  std::fprintf(stderr, "tree_bench: %s: %s\n", what.c_str(), std::strerror(errno));
-  std::exit(2);
-}
+using vorlix::bench::Fatal;
 
 std::string Numbered(const char* prefix, int n, int digits) {
   char buf[32];

@@ -30,11 +30,16 @@
 #include <vector>
 
 #include "Contenders.h"
+#include "common/Machine.h"
+#include "common/Options.h"
+#include "common/Strace.h"
 #include "ProcessRun.h"
 #include "Report.h"
 #include "TreeCases.h"
 
 using namespace treebench;
+using vorlix::bench::PrintMachine;
+using vorlix::bench::StraceCalls;
 
 namespace {
 
@@ -45,63 +50,40 @@ namespace {
 #define TREE_FLOOR_BINARY "tree_floor"
 #endif
 
-struct Options {
-  ContenderSettings settings{VORLIX_BINARY, TREE_FLOOR_BINARY, 0, 8};
-  bool quick = false;
-  int repetitions = 0;  // 0: each case's own
-  std::vector<int> only;  // case numbers from 1; empty: all
-  std::vector<std::string> without;  // contenders left out, by label or program
-  bool countCalls = true;
-  bool verbose = false;
-  double timeoutSeconds = 900;
-  std::string root = "/tmp";
+// The shared options and the tree benchmark's own: the floor's workers and
+// the find processes at once under xargs -P.
+struct Options : vorlix::bench::Options {
+  ContenderSettings settings;
 };
 
-[[noreturn]] void Usage() {
-  std::fprintf(stderr,
-               "usage: tree_bench [--quick] [--reps N] [--case N]... [--no-strace] [--without C]...\n"
-               "                  [--workers N] [--parallel-finds N] [--root DIR] [--vorlix PATH]\n"
-               "                  [--floor PATH] [--timeout SECONDS] [--verbose]\n"
-               "  --quick             the same shapes, smaller, 3 repetitions\n"
-               "  --reps N            repetitions of every case (default 5, quick 3)\n"
-               "  --case N            only case N (1-4); may be repeated\n"
-               "  --no-strace         no system-call counts (no extra run per contender)\n"
-               "  --without C         leave out contender C (tmpreaper, fdfind, floor, ...)\n"
-               "  --workers N         the floor's worker threads (default: the cores)\n"
-               "  --parallel-finds N  find processes at once under xargs -P (default 8)\n"
-               "  --root DIR          where the trees are made (default /tmp)\n");
-  std::exit(2);
-}
+constexpr const char* UsageText =
+    "usage: tree_bench [--quick] [--reps N] [--case N]... [--no-strace] [--without C]...\n"
+    "                  [--workers N] [--parallel-finds N] [--root DIR] [--vorlix PATH]\n"
+    "                  [--floor PATH] [--timeout SECONDS] [--verbose]\n"
+    "  --quick             the same shapes, smaller, 3 repetitions\n"
+    "  --reps N            repetitions of every case (default 5, quick 3)\n"
+    "  --case N            only case N (1-4); may be repeated\n"
+    "  --no-strace         no system-call counts (no extra run per contender)\n"
+    "  --without C         leave out contender C (tmpreaper, fdfind, floor, ...)\n"
+    "  --workers N         the floor's worker threads (default: the cores)\n"
+    "  --parallel-finds N  find processes at once under xargs -P (default 8)\n"
+    "  --root DIR          where the trees are made (default /tmp)\n";
 
 Options ParseOptions(int argc, char** argv) {
   Options opt;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) Usage();
-      return argv[++i];
-    };
-    try {
-      if (a == "--quick") opt.quick = true;
-      else if (a == "--reps") opt.repetitions = std::stoi(value());
-      else if (a == "--case") opt.only.push_back(std::stoi(value()));
-      else if (a == "--no-strace") opt.countCalls = false;
-      else if (a == "--without") opt.without.push_back(value());
-      else if (a == "--workers") opt.settings.floorWorkers = std::stoi(value());
-      else if (a == "--parallel-finds") opt.settings.parallelFinds = std::stoi(value());
-      else if (a == "--root") opt.root = value();
-      else if (a == "--vorlix") opt.settings.vorlix = value();
-      else if (a == "--floor") opt.settings.floor = value();
-      else if (a == "--timeout") opt.timeoutSeconds = std::stod(value());
-      else if (a == "--verbose" || a == "-v") opt.verbose = true;
-      else Usage();
-    } catch (const std::exception&) {
-      Usage();
-    }
-  }
-  if (opt.repetitions < 0 || opt.settings.floorWorkers < 0 || opt.settings.parallelFinds < 1) Usage();
-  for (int n : opt.only)
-    if (n < 1 || n > 4) Usage();
+  opt.vorlix = VORLIX_BINARY;
+  opt.floor = TREE_FLOOR_BINARY;
+  opt.timeoutSeconds = 900;
+  vorlix::bench::ReadOptions(argc, argv, opt, 4, UsageText,
+                             [&opt](const std::string& word, const vorlix::bench::NextValue& value) {
+                               if (word == "--workers") opt.settings.floorWorkers = std::stoi(value());
+                               else if (word == "--parallel-finds") opt.settings.parallelFinds = std::stoi(value());
+                               else return false;
+                               return true;
+                             });
+  if (opt.settings.floorWorkers < 0 || opt.settings.parallelFinds < 1) vorlix::bench::Usage(UsageText);
+  opt.settings.vorlix = opt.vorlix;
+  opt.settings.floor = opt.floor;
   return opt;
 }
 
