@@ -32,6 +32,15 @@ constexpr unsigned StatxMountId = STATX_MNT_ID;
 constexpr unsigned StatxMountId = 0x1000U;
 #endif
 
+// The system's message for an errno value; strerror may share one buffer
+// between threads, strerror_r does not.
+std::string SystemMessage(int error) {
+  char buffer[256];
+  // The GNU strerror_r returns its text, in the buffer or a constant one.
+  const char* text = ::strerror_r(error, buffer, sizeof buffer);
+  return text != nullptr ? std::string(text) : std::string("Unknown error ") + std::to_string(error);
+}
+
 // A descriptor closed when it goes.
 class FileDescriptor {
  public:
@@ -215,7 +224,7 @@ struct DirectoryLook {
 bool LookAtDirectory(int directoryFd, DirectoryLook& look, std::string& failure) {
   struct statx info {};
   if (::statx(directoryFd, ".", 0, STATX_TYPE | STATX_MODE | STATX_UID | STATX_INO | StatxMountId, &info) != 0) {
-    failure = std::strerror(errno);
+    failure = SystemMessage(errno);
     return false;
   }
   look.device = static_cast<std::uint64_t>(makedev(info.stx_dev_major, info.stx_dev_minor));
@@ -229,10 +238,12 @@ bool LookAtDirectory(int directoryFd, DirectoryLook& look, std::string& failure)
 
 class LinuxDirectorySearch : public DirectorySearch {
  public:
-  LinuxDirectorySearch(FileDescriptor directory, const DirectoryLook& self, const DirectoryLook& top, NameList names)
+  LinuxDirectorySearch(FileDescriptor directory, const DirectoryLook& self, const DirectoryLook& top, NameList names,
+                       const LocalDates& dates)
       : directory_(std::move(directory)),
         self_(self),
         top_(top),
+        dates_(dates),
         text_(std::move(names.text)),
         names_(std::move(names.entries)),
         directories_(std::move(names.directories)) {}
@@ -349,7 +360,7 @@ class LinuxDirectorySearch : public DirectorySearch {
   std::unique_ptr<DirectorySearch> Enter(const FoundDirectory& found, const SearchRequest& request,
                                          std::string& failure) override {
     if (found.name.empty() || found.name.find('/') != std::string::npos || found.name == "." || found.name == "..") {
-      failure = std::strerror(ENOENT);
+      failure = SystemMessage(ENOENT);
       return nullptr;
     }
     // Never through a link: a directory swapped for one since it was listed
@@ -357,7 +368,7 @@ class LinuxDirectorySearch : public DirectorySearch {
     FileDescriptor directory(
         ::openat(directory_.Get(), found.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (directory.Get() < 0) {
-      failure = std::strerror(errno);
+      failure = SystemMessage(errno);
       return nullptr;
     }
     DirectoryLook self;
@@ -378,10 +389,12 @@ class LinuxDirectorySearch : public DirectorySearch {
     }
     NameList names;
     if (!ReadNames(directory.Get(), request, names)) {
-      failure = std::strerror(errno);
+      failure = SystemMessage(errno);
       return nullptr;
     }
-    return std::make_unique<LinuxDirectorySearch>(std::move(directory), self, top_, std::move(names));
+    // The zone was looked at once, by the first search: each search below
+    // keeps its own copy, its last day included, and shares nothing.
+    return std::make_unique<LinuxDirectorySearch>(std::move(directory), self, top_, std::move(names), dates_);
   }
 
   std::uint16_t DeleteJudged(const FoundFile& entry) override {
@@ -453,22 +466,22 @@ std::unique_ptr<DirectorySearch> LinuxFileSystem::Open(std::string_view director
                                                        std::string& failure) {
   const std::string path(directoryName);
   if (path.find('\0') != std::string::npos) {
-    failure = std::strerror(ENOENT);
+    failure = SystemMessage(ENOENT);
     return nullptr;
   }
   FileDescriptor directory(::open(path.c_str(), O_DIRECTORY | O_RDONLY | O_CLOEXEC));
   if (directory.Get() < 0) {
-    failure = std::strerror(errno);
+    failure = SystemMessage(errno);
     return nullptr;
   }
   DirectoryLook self;
   if (!LookAtDirectory(directory.Get(), self, failure)) return nullptr;
   NameList names;
   if (!ReadNames(directory.Get(), request, names)) {
-    failure = std::strerror(errno);
+    failure = SystemMessage(errno);
     return nullptr;
   }
-  return std::make_unique<LinuxDirectorySearch>(std::move(directory), self, self, std::move(names));
+  return std::make_unique<LinuxDirectorySearch>(std::move(directory), self, self, std::move(names), LocalDates());
 }
 
 }  // namespace vorlix

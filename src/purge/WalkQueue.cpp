@@ -1,0 +1,87 @@
+// WalkQueue: a heap of the units that may be taken, ordered by their place
+// in the walk, one lock over it and the marks, and the worker threads.
+#include "purge/WalkQueue.h"
+
+#include <utility>
+
+namespace vorlix {
+
+WalkQueue::WalkQueue(int workers, std::size_t window, std::vector<std::shared_ptr<WalkUnit>> top, Work work)
+    : window_(window), work_(std::move(work)), top_(std::move(top)) {
+  Offer(top_, {});
+  workers_.reserve(static_cast<std::size_t>(workers));
+  for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { RunWorker(); });
+}
+
+WalkQueue::~WalkQueue() {
+  Stop();
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    ending_ = true;
+  }
+  workAvailable_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+void WalkQueue::Offer(const std::vector<std::shared_ptr<WalkUnit>>& units,
+                      const std::vector<std::uint32_t>& parentPlace) {
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    WalkUnit& unit = *units[i];
+    unit.place = parentPlace;
+    unit.place.push_back(static_cast<std::uint32_t>(i));
+    // A directory past the depth limit is only a notice: done as it is.
+    if (unit.tooDeep) {
+      unit.done = true;
+      continue;
+    }
+    ready_.push(units[i]);
+  }
+}
+
+void WalkQueue::RunWorker() {
+  std::unique_lock<std::mutex> hold(lock_);
+  while (true) {
+    // The first unit in order may be taken while the window has room, and
+    // always when the consumer waits for it: it is then the first of all
+    // that are not consumed, so the consumer never waits on a full window.
+    workAvailable_.wait(hold, [this] {
+      return ending_ || Stopped() ||
+             (!ready_.empty() && (ahead_ < window_ || ready_.top().get() == awaited_));
+    });
+    if (ending_ || Stopped()) return;
+    std::shared_ptr<WalkUnit> unit = ready_.top();
+    ready_.pop();
+    unit->taken = true;
+    ++ahead_;
+    hold.unlock();
+    work_(*unit, *this);
+    hold.lock();
+    unit->done = true;
+    Offer(unit->children, unit->place);
+    unitDone_.notify_all();
+    // Its subdirectories may be taken now, by this worker or another.
+    if (!unit->children.empty()) workAvailable_.notify_all();
+  }
+}
+
+bool WalkQueue::WaitFor(WalkUnit& unit) {
+  std::unique_lock<std::mutex> hold(lock_);
+  if (unit.done) return true;
+  awaited_ = &unit;
+  workAvailable_.notify_all();
+  // A stop ends the taking of units; one already taken is finished.
+  unitDone_.wait(hold, [&] { return unit.done || (Stopped() && !unit.taken); });
+  awaited_ = nullptr;
+  return unit.done;
+}
+
+void WalkQueue::Consumed(const WalkUnit& unit) {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (!unit.taken) return;
+    --ahead_;
+  }
+  workAvailable_.notify_one();
+}
+
+}  // namespace vorlix
