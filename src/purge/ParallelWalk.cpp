@@ -62,11 +62,12 @@ bool PurgeProgram::ParallelWalkBelow(DirectorySearch& top, const SearchRequest& 
   if (first.empty()) return true;
 
   const SharedClock clock(clockShared_);
-  // Enough units ahead of this thread to keep every worker busy while it
-  // writes, and few enough that what they hold (a directory's judged files
-  // and its descriptor each) stays small.
-  const std::size_t window = 2 * static_cast<std::size_t>(jobs) + 2;
-  WalkQueue queue(jobs, window, std::move(first),
+  // Enough units ahead of this thread to keep every worker busy on a tree
+  // of small directories, and few enough that what they hold stays small:
+  // a descriptor each (with the depth limit, far below the usual 1,024) and
+  // the judged files of a few full directories.
+  const std::size_t window = std::min<std::size_t>(16 * static_cast<std::size_t>(jobs), 128);
+  WalkQueue queue(jobs, window, 4 * EntryLimit, std::move(first),
                   [this, &request](WalkUnit& unit, WalkQueue& walk) { WorkOnUnit(unit, request, walk); });
 
   // The units in the walk's order: each one's subdirectories after it, once
@@ -116,6 +117,9 @@ void PurgeProgram::WorkOnUnit(WalkUnit& unit, const SearchRequest& request, Walk
     return;
   }
   const std::shared_ptr<DirectorySearch> search(std::move(opened));
+  // Its subdirectories first, so that other workers may go down into them
+  // while this one does its files.
+  queue.OfferChildren(unit, ListSubdirectories(search, unit.path, static_cast<int>(unit.place.size()) + 1));
   // The entries as ScanDirectory takes them: the same limit, the same cut.
   FoundFile current;
   bool haveCurrent = false;
@@ -158,8 +162,6 @@ void PurgeProgram::WorkOnUnit(WalkUnit& unit, const SearchRequest& request, Walk
     if (!unit.stopped) unit.cut = haveCurrent && (currentMatches || search->Next(following));
   }
   search->ReleaseFiles();
-  if (unit.stopped) return;
-  unit.children = ListSubdirectories(search, unit.path, static_cast<int>(unit.place.size()) + 1);
   unit.search = search;
 }
 

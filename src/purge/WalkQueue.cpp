@@ -6,8 +6,9 @@
 
 namespace vorlix {
 
-WalkQueue::WalkQueue(int workers, std::size_t window, std::vector<std::shared_ptr<WalkUnit>> top, Work work)
-    : window_(window), work_(std::move(work)), top_(std::move(top)) {
+WalkQueue::WalkQueue(int workers, std::size_t window, std::size_t fileBudget,
+                     std::vector<std::shared_ptr<WalkUnit>> top, Work work)
+    : window_(window), fileBudget_(fileBudget), work_(std::move(work)), top_(std::move(top)) {
   Offer(top_, {});
   workers_.reserve(static_cast<std::size_t>(workers));
   for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { RunWorker(); });
@@ -46,7 +47,7 @@ void WalkQueue::RunWorker() {
     // that are not consumed, so the consumer never waits on a full window.
     workAvailable_.wait(hold, [this] {
       return ending_ || Stopped() ||
-             (!ready_.empty() && (ahead_ < window_ || ready_.top().get() == awaited_));
+             (!ready_.empty() && (RoomAhead() || ready_.top().get() == awaited_));
     });
     if (ending_ || Stopped()) return;
     std::shared_ptr<WalkUnit> unit = ready_.top();
@@ -57,10 +58,25 @@ void WalkQueue::RunWorker() {
     work_(*unit, *this);
     hold.lock();
     unit->done = true;
-    Offer(unit->children, unit->place);
-    unitDone_.notify_all();
-    // Its subdirectories may be taken now, by this worker or another.
-    if (!unit->children.empty()) workAvailable_.notify_all();
+    filesAhead_ += unit->files.size();
+    // The consumer hears only of the unit it waits for, or of a stop.
+    if (unit.get() == awaited_ || Stopped()) unitDone_.notify_all();
+  }
+}
+
+void WalkQueue::OfferChildren(WalkUnit& unit, std::vector<std::shared_ptr<WalkUnit>> children) {
+  std::size_t offered = 0;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    unit.children = std::move(children);
+    Offer(unit.children, unit.place);
+    for (const std::shared_ptr<WalkUnit>& child : unit.children) offered += child->tooDeep ? 0 : 1;
+  }
+  // As many idle workers as there are new units, at most all of them.
+  if (offered > 1) {
+    workAvailable_.notify_all();
+  } else if (offered == 1) {
+    workAvailable_.notify_one();
   }
 }
 
@@ -79,7 +95,10 @@ void WalkQueue::Consumed(const WalkUnit& unit) {
   {
     std::lock_guard<std::mutex> hold(lock_);
     if (!unit.taken) return;
+    const bool wasFull = !RoomAhead();
     --ahead_;
+    filesAhead_ -= unit.files.size();
+    if (!wasFull || ready_.empty()) return;
   }
   workAvailable_.notify_one();
 }

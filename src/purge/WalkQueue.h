@@ -65,8 +65,10 @@ class WalkQueue {
   using Work = std::function<void(WalkUnit&, WalkQueue&)>;
 
   // Starts `workers` threads, which take up to `window` units ahead of the
-  // consumer, the top's subdirectories first.
-  WalkQueue(int workers, std::size_t window, std::vector<std::shared_ptr<WalkUnit>> top, Work work);
+  // consumer, and no more while those hold `fileBudget` judged files; the
+  // top's subdirectories first.
+  WalkQueue(int workers, std::size_t window, std::size_t fileBudget, std::vector<std::shared_ptr<WalkUnit>> top,
+            Work work);
   // Stops the walk, waits for the units under way and ends the threads.
   ~WalkQueue();
   WalkQueue(const WalkQueue&) = delete;
@@ -77,6 +79,9 @@ class WalkQueue {
   bool WaitFor(WalkUnit& unit);
   // The consumer is done with a unit: its place in the window is free.
   void Consumed(const WalkUnit& unit);
+  // A worker's unit has its subdirectories listed: they may be taken while
+  // it goes on with its files. Called once, before its work ends.
+  void OfferChildren(WalkUnit& unit, std::vector<std::shared_ptr<WalkUnit>> children);
 
   // No unit is taken and no deletion started after the stop.
   void Stop() { stop_.store(true, std::memory_order_release); }
@@ -93,9 +98,12 @@ class WalkQueue {
     }
   };
   void Offer(const std::vector<std::shared_ptr<WalkUnit>>& units, const std::vector<std::uint32_t>& parentPlace);
+  // Whether the window lets a worker take another unit.
+  bool RoomAhead() const { return ahead_ < window_ && filesAhead_ < fileBudget_; }
   void RunWorker();
 
   const std::size_t window_;
+  const std::size_t fileBudget_;
   const Work work_;
   std::vector<std::shared_ptr<WalkUnit>> top_;
   std::atomic<bool> stop_{false};
@@ -104,6 +112,7 @@ class WalkQueue {
   std::condition_variable unitDone_;
   std::priority_queue<std::shared_ptr<WalkUnit>, std::vector<std::shared_ptr<WalkUnit>>, Later> ready_;
   std::size_t ahead_ = 0;              // units taken and not yet consumed
+  std::size_t filesAhead_ = 0;         // the judged files of those units
   const WalkUnit* awaited_ = nullptr;  // the unit the consumer waits for
   bool ending_ = false;
   std::vector<std::thread> workers_;

@@ -18,8 +18,8 @@
 // Threads: a search is used by one thread at a time. A file system whose
 // SearchesRunConcurrently is true lets different searches be used from
 // different threads at once, and a search whose NextDirectory is done be
-// entered (Enter) from several threads at once; a walk may then work on
-// several directories side by side.
+// entered (Enter) from other threads at once, while its own thread goes on
+// with its files; a walk may then work on several directories side by side.
 #pragma once
 
 #include <cstddef>

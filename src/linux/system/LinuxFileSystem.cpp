@@ -244,6 +244,7 @@ class LinuxDirectorySearch : public DirectorySearch {
         self_(self),
         top_(top),
         dates_(dates),
+        datesBelow_(dates),
         text_(std::move(names.text)),
         names_(std::move(names.entries)),
         directories_(std::move(names.directories)) {}
@@ -394,7 +395,7 @@ class LinuxDirectorySearch : public DirectorySearch {
     }
     // The zone was looked at once, by the first search: each search below
     // keeps its own copy, its last day included, and shares nothing.
-    return std::make_unique<LinuxDirectorySearch>(std::move(directory), self, top_, std::move(names), dates_);
+    return std::make_unique<LinuxDirectorySearch>(std::move(directory), self, top_, std::move(names), datesBelow_);
   }
 
   std::uint16_t DeleteJudged(const FoundFile& entry) override {
@@ -417,6 +418,9 @@ class LinuxDirectorySearch : public DirectorySearch {
   DirectoryLook self_;  // this directory
   DirectoryLook top_;   // the directory the first search opened
   LocalDates dates_;
+  // The zone as this search was given it, for the searches opened below it:
+  // never changed, so they may be opened while this one dates its files.
+  const LocalDates datesBelow_;
   std::vector<char> text_;      // the names' bytes, which the entries point into
   std::vector<Listed> names_;  // sorted by name
   std::size_t next_ = 0;
