@@ -5,6 +5,18 @@
 #include <utility>
 
 namespace vorlix {
+namespace {
+
+// The lock is held only for a few steps at a time, by many threads: one
+// that finds it taken tries again for a while before it sleeps, since
+// sleeping and being woken costs far more than the wait.
+std::unique_lock<std::mutex> Hold(std::mutex& lock) {
+  for (int attempt = 0; attempt < 256; ++attempt)
+    if (lock.try_lock()) return std::unique_lock<std::mutex>(lock, std::adopt_lock);
+  return std::unique_lock<std::mutex>(lock);
+}
+
+}  // namespace
 
 WalkQueue::WalkQueue(int workers, std::size_t window, std::size_t fileBudget,
                      std::vector<std::shared_ptr<WalkUnit>> top, Work work)
@@ -17,7 +29,7 @@ WalkQueue::WalkQueue(int workers, std::size_t window, std::size_t fileBudget,
 WalkQueue::~WalkQueue() {
   Stop();
   {
-    std::lock_guard<std::mutex> hold(lock_);
+    const std::unique_lock<std::mutex> hold = Hold(lock_);
     ending_ = true;
   }
   workAvailable_.notify_all();
@@ -40,7 +52,7 @@ void WalkQueue::Offer(const std::vector<std::shared_ptr<WalkUnit>>& units,
 }
 
 void WalkQueue::RunWorker() {
-  std::unique_lock<std::mutex> hold(lock_);
+  std::unique_lock<std::mutex> hold = Hold(lock_);
   while (true) {
     // The first unit in order may be taken while the window has room, and
     // always when the consumer waits for it: it is then the first of all
@@ -56,7 +68,7 @@ void WalkQueue::RunWorker() {
     ++ahead_;
     hold.unlock();
     work_(*unit, *this);
-    hold.lock();
+    hold = Hold(lock_);
     unit->done = true;
     filesAhead_ += unit->files.size();
     // The consumer hears only of the unit it waits for, or of a stop.
@@ -67,7 +79,7 @@ void WalkQueue::RunWorker() {
 void WalkQueue::OfferChildren(WalkUnit& unit, std::vector<std::shared_ptr<WalkUnit>> children) {
   std::size_t offered = 0;
   {
-    std::lock_guard<std::mutex> hold(lock_);
+    const std::unique_lock<std::mutex> hold = Hold(lock_);
     unit.children = std::move(children);
     Offer(unit.children, unit.place);
     for (const std::shared_ptr<WalkUnit>& child : unit.children) offered += child->tooDeep ? 0 : 1;
@@ -81,7 +93,7 @@ void WalkQueue::OfferChildren(WalkUnit& unit, std::vector<std::shared_ptr<WalkUn
 }
 
 bool WalkQueue::WaitFor(WalkUnit& unit) {
-  std::unique_lock<std::mutex> hold(lock_);
+  std::unique_lock<std::mutex> hold = Hold(lock_);
   if (unit.done) return true;
   awaited_ = &unit;
   workAvailable_.notify_all();
@@ -93,7 +105,7 @@ bool WalkQueue::WaitFor(WalkUnit& unit) {
 
 void WalkQueue::Consumed(const WalkUnit& unit) {
   {
-    std::lock_guard<std::mutex> hold(lock_);
+    const std::unique_lock<std::mutex> hold = Hold(lock_);
     if (!unit.taken) return;
     const bool wasFull = !RoomAhead();
     --ahead_;

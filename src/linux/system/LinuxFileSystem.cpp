@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -140,15 +141,18 @@ bool ReadNames(int directoryFd, const SearchRequest& request, NameList& found) {
   std::vector<Name> names;
   names.reserve(std::min<std::size_t>(limit <= SIZE_MAX / 2 ? 2 * limit + 1 : limit, 1 << 16));
   text.reserve(names.capacity() * 16);
-  // The directory is read in large blocks straight from the system.
-  std::vector<char> block(64 * 1024);
+  // The directory is read in large blocks straight from the system, into a
+  // buffer left as it is (a tree has many small directories: clearing it
+  // for each would cost more than reading most of them).
+  constexpr std::size_t BlockSize = 64 * 1024;
+  const std::unique_ptr<char[]> block = std::make_unique_for_overwrite<char[]>(BlockSize);
   while (true) {
-    const ssize_t got = ::getdents64(directoryFd, block.data(), block.size());
+    const ssize_t got = ::getdents64(directoryFd, block.get(), BlockSize);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;
     if (got == 0) break;
     for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
-      const auto* entry = reinterpret_cast<const struct dirent64*>(block.data() + at);
+      const auto* entry = reinterpret_cast<const struct dirent64*>(block.get() + at);
       at += entry->d_reclen;
       const std::string_view name(entry->d_name);
       if (request.subdirectories && entry->d_type != DT_REG && !IsHiddenName(name) && name != "." && name != "..") {
