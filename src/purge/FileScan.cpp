@@ -55,9 +55,17 @@ bool PurgeProgram::Matches(const FoundFile& file) const {
   // Moved past the year 9999 the date text would lose its fifth year digit
   // and look old: such a file is younger than the cut-off.
   if (moved > LastDayOfYear9999) return false;
-  const LocalDateTime now = rt_.platform.clock.Now();
+  const LocalDateTime now = ReadClock();
   return moved <= DateToDayNumber(DateParts{static_cast<std::int16_t>(now.year), static_cast<std::uint8_t>(now.month),
                                             static_cast<std::uint8_t>(now.day)});
+}
+
+LocalDateTime PurgeProgram::ReadClock() const {
+  if (!clockShared_) return rt_.platform.clock.Now();
+  // The workers of a parallel walk judge files at once; the clock keeps
+  // what it read last, so one of them reads it at a time.
+  std::lock_guard<std::mutex> hold(clockLock_);
+  return rt_.platform.clock.Now();
 }
 
 void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDate, bool askEachFile) {
@@ -97,7 +105,16 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDate,
     ScanDirectory(top, true, askEachFile);
     return;
   }
-  if (ScanDirectory(top, false, askEachFile)) WalkBelow(*search, request, parts.prefix, askEachFile);
+  if (ScanDirectory(top, false, askEachFile)) {
+    // Automatic mode and a dry run may work on several directories at once;
+    // questions come one at a time, and one job is the walk of one thread.
+    const int jobs = Options.jobs > 0 ? Options.jobs : DefaultJobs();
+    if (jobs > 1 && !askEachFile && rt_.platform.files.SearchesRunConcurrently()) {
+      ParallelWalkBelow(*search, request, parts.prefix, jobs);
+    } else {
+      WalkBelow(*search, request, parts.prefix, askEachFile);
+    }
+  }
   if (!anyEntry_) {
     out.WriteLine("No Files!");
     EndScan(0);
@@ -183,29 +200,8 @@ bool PurgeProgram::ScanDirectory(const ScanUnit& unit, bool alone, bool askEachF
 
 bool PurgeProgram::HandleMatch(const ScanUnit& unit, const FoundFile& file, bool askEachFile) {
   const auto size = static_cast<std::int64_t>(file.size);
-  if (Options.dryRun) {
-    // What the deletion would say, told without deleting.
-    const std::uint16_t code = unit.search.CheckDelete(file);
-    ++MatchesFound;
-    if (code == 0) {
-      ++FilesErased;
-      BytesFreed += size;
-      ListFile("Would erase ", unit, file);
-      RecordFile(unit, file, FileAction::WouldErase);
-      return true;
-    }
-    RecordFile(unit, file, FileAction::Refused, code);
-    if (Options.keepGoing) {
-      NoteRefusal(unit, file, code);
-      return true;
-    }
-    dryHalt_ = code;
-    Console& out = rt_.console;
-    out.Write("The run would halt at ");
-    out.WriteName(unit.shown + file.name);
-    out.WriteLine(": error " + std::to_string(code) + ", " + ErrorMessage(code));
-    return false;
-  }
+  // What the deletion would say, told without deleting.
+  if (Options.dryRun) return ShowJudged(unit, file, unit.search.CheckDelete(file));
   if (askEachFile) {
     if (!ProcessMatch(file, true, unit.shown)) {
       RecordFile(unit, file, FileAction::Kept);
@@ -232,7 +228,32 @@ bool PurgeProgram::HandleMatch(const ScanUnit& unit, const FoundFile& file, bool
   }
   // The look that dated the entry is its check: it goes at once, and
   // whatever is shown of it comes after.
-  const std::uint16_t code = AttemptErase(unit.search, file, true);
+  return ShowJudged(unit, file, AttemptErase(unit.search, file, true));
+}
+
+bool PurgeProgram::ShowJudged(const ScanUnit& unit, const FoundFile& file, std::uint16_t code) {
+  const auto size = static_cast<std::int64_t>(file.size);
+  if (Options.dryRun) {
+    ++MatchesFound;
+    if (code == 0) {
+      ++FilesErased;
+      BytesFreed += size;
+      ListFile("Would erase ", unit, file);
+      RecordFile(unit, file, FileAction::WouldErase);
+      return true;
+    }
+    RecordFile(unit, file, FileAction::Refused, code);
+    if (Options.keepGoing) {
+      NoteRefusal(unit, file, code);
+      return true;
+    }
+    dryHalt_ = code;
+    Console& out = rt_.console;
+    out.Write("The run would halt at ");
+    out.WriteName(unit.shown + file.name);
+    out.WriteLine(": error " + std::to_string(code) + ", " + ErrorMessage(code));
+    return false;
+  }
   ++MatchesFound;
   if (code == 0) {
     ++FilesErased;

@@ -2,6 +2,7 @@
 #include "purge/Options.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +44,9 @@ const char* const Help =
     "                         error (flag A or -n, not with the form)\n"
     "  -y, --yes              answer the warning's confirmation with Y (flag A);\n"
     "                         the questions of flag M are still asked\n"
+    "  -j, --jobs=N           with -r, search and purge up to N directories at once\n"
+    "                         (flag A or -n; 1 to 256, default: one per core, at\n"
+    "                         most 8); the output stays in the order of one job\n"
     "      --help             show this help and exit\n"
     "      --version          show the version and exit\n"
     "The form takes -n, -r, --exclude, -k and -v.\n"
@@ -60,15 +64,18 @@ const char* const Help =
 const char* const TryHelp = "Try 'vorlix --help' for more information.\n";
 
 // What an option sets.
-enum class Option { DryRun, Recursive, Exclude, KeepGoing, Verbose, Json, Yes, Help, Version };
+enum class Option { DryRun, Recursive, Exclude, KeepGoing, Verbose, Json, Yes, Jobs, Help, Version };
 
 struct LongOption {
   std::string_view name;
   bool takesArgument;
   Option option;
+  // The shortest prefix that names it: "--j" named --json before --jobs
+  // existed, and a script that wrote it must not find it ambiguous now.
+  std::size_t shortestPrefix = 1;
 };
 
-constexpr std::array<LongOption, 9> LongOptions{{
+constexpr std::array<LongOption, 10> LongOptions{{
     {"dry-run", false, Option::DryRun},
     {"recursive", false, Option::Recursive},
     {"exclude", true, Option::Exclude},
@@ -76,6 +83,7 @@ constexpr std::array<LongOption, 9> LongOptions{{
     {"verbose", false, Option::Verbose},
     {"json", false, Option::Json},
     {"yes", false, Option::Yes},
+    {"jobs", true, Option::Jobs, 2},
     {"help", false, Option::Help},
     {"version", false, Option::Version},
 }};
@@ -83,15 +91,33 @@ constexpr std::array<LongOption, 9> LongOptions{{
 struct ShortOption {
   char letter;
   Option option;
+  bool takesArgument = false;
 };
 
-constexpr std::array<ShortOption, 5> ShortOptions{{
+constexpr std::array<ShortOption, 6> ShortOptions{{
     {'n', Option::DryRun},
     {'r', Option::Recursive},
     {'k', Option::KeepGoing},
     {'v', Option::Verbose},
     {'y', Option::Yes},
+    {'j', Option::Jobs, true},
 }};
+
+// The most workers -j takes: more gain nothing on any disk and only hold
+// descriptors and memory.
+constexpr int MaxJobs = 256;
+
+// A number of jobs, 1 to MaxJobs, written in plain decimal digits; 0 when
+// the text is anything else.
+int JobsOf(std::string_view text) {
+  if (text.empty() || text.size() > 3) return 0;
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + (c - '0');
+  }
+  return value <= MaxJobs ? value : 0;
+}
 
 // The reading of one command line: the options seen so far and the first
 // error, worded as GNU getopt words it.
@@ -118,6 +144,10 @@ class Reader {
       case Option::Verbose: o.verbose = true; break;
       case Option::Json: o.json = true; break;
       case Option::Yes: o.yes = true; break;
+      case Option::Jobs:
+        o.jobs = JobsOf(argument);
+        if (o.jobs == 0) Fail("invalid number of jobs: '" + argument + "' (1 to " + std::to_string(MaxJobs) + ")");
+        break;
       case Option::Help: help = true; break;
       case Option::Version: version = true; break;
     }
@@ -136,7 +166,8 @@ class Reader {
         candidates.clear();
         break;
       }
-      if (candidate.name.substr(0, name.size()) == name) candidates.push_back(&candidate);
+      if (name.size() >= candidate.shortestPrefix && candidate.name.substr(0, name.size()) == name)
+        candidates.push_back(&candidate);
     }
     if (found == nullptr && candidates.size() == 1) found = candidates.front();
     if (found == nullptr && candidates.size() > 1) {
@@ -155,14 +186,21 @@ class Reader {
     Set(found->option, words[next++]);
   }
 
-  // A word "-LETTERS": each letter an option.
-  void ReadShort(const std::string& word) {
+  // A word "-LETTERS": each letter an option; one that takes an argument
+  // takes the rest of the word ("-j4"), or else the next word ("-j 4").
+  void ReadShort(const std::string& word, const Parameters& words, std::size_t& next) {
     for (std::size_t i = 1; i < word.size() && !Failed(); ++i) {
       const ShortOption* found = nullptr;
       for (const ShortOption& candidate : ShortOptions)
         if (candidate.letter == word[i]) found = &candidate;
       if (found == nullptr) return Fail(std::string("invalid option -- '") + word[i] + "'");
-      Set(found->option, {});
+      if (!found->takesArgument) {
+        Set(found->option, {});
+        continue;
+      }
+      if (i + 1 < word.size()) return Set(found->option, word.substr(i + 1));
+      if (next >= words.size()) return Fail(std::string("option requires an argument -- '") + word[i] + "'");
+      return Set(found->option, words[next++]);
     }
   }
 };
@@ -182,7 +220,7 @@ Invocation ReadCommandLine(const Parameters& words) {
     if (word[1] == '-') {
       reader.ReadLong(word, words, next);
     } else {
-      reader.ReadShort(word);
+      reader.ReadShort(word, words, next);
     }
   }
   Invocation& result = reader.result;

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -17,6 +20,9 @@
 #include "purge/Runtime.h"
 
 namespace vorlix {
+
+struct WalkUnit;
+class WalkQueue;
 
 class PurgeProgram {
  public:
@@ -81,6 +87,11 @@ class PurgeProgram {
   // Deeper directories than this are not entered by a walk (-r): each level
   // holds one open directory.
   static constexpr int MaxDepth = 128;
+  // The workers of a recursive run when -j does not say: one per core, at
+  // most MaxDefaultJobs (more seldom gain, and a shared machine keeps the
+  // rest), and one on a machine that does not tell.
+  static constexpr int MaxDefaultJobs = 8;
+  static int DefaultJobs();
 
   // The scan of the mask's directory (and with -r every one below it): the
   // files judged, asked about, erased or listed as the options say.
@@ -141,9 +152,29 @@ class PurgeProgram {
   // The directories below the top one, depth first, each a unit of its own
   // entered through its parent's search; false as for ScanDirectory.
   bool WalkBelow(DirectorySearch& top, const SearchRequest& request, const std::string& prefix, bool askEachFile);
+  // The same walk with `jobs` workers searching and purging directories at
+  // once (automatic mode and dry runs); what it writes is what WalkBelow
+  // writes for the same outcome of every file, in the same order.
+  bool ParallelWalkBelow(DirectorySearch& top, const SearchRequest& request, const std::string& prefix, int jobs);
+  // A worker's part of one directory of that walk: entered, its files
+  // judged and erased (or checked) while the queue is not stopped, its
+  // subdirectories listed; nothing is written.
+  void WorkOnUnit(WalkUnit& unit, const SearchRequest& request, WalkQueue& queue);
+  // The consumer's part: what the walk of one thread writes for the unit.
+  // False when a dry run stops there; a halt ends the run.
+  bool ShowUnit(WalkUnit& unit, const std::string& prefix, WalkQueue& queue,
+                const std::function<std::shared_ptr<WalkUnit>()>& nextUnit);
+  // The halt of a parallel walk at the first refused file in order: the
+  // files other workers erased after it are counted, listed and recorded,
+  // with a notice of how many, and then the halt report.
+  [[noreturn]] void HaltWalk(const ScanUnit& unit, const FoundFile& file, std::uint16_t code, WalkQueue& queue,
+                             const std::function<std::shared_ptr<WalkUnit>()>& nextUnit);
   // Handles one match with the run's options (the plain run goes straight
   // to ProcessMatch and EraseFile); false when a dry run stops here.
   bool HandleMatch(const ScanUnit& unit, const FoundFile& file, bool askEachFile);
+  // What automatic mode or a dry run shows and counts of a match whose
+  // deletion (or check) gave `code`; false when a dry run stops here.
+  bool ShowJudged(const ScanUnit& unit, const FoundFile& file, std::uint16_t code);
   // A refused deletion under -k: reported on a line and kept.
   void NoteRefusal(const ScanUnit& unit, const FoundFile& file, std::uint16_t code);
 
@@ -163,7 +194,12 @@ class PurgeProgram {
   // The last day a four-digit year holds.
   static constexpr DayNumber LastDayOfYear9999 = DateToDayNumber(DateParts{9999, 12, 31});
 
+  // The clock, read under a lock while workers judge files at once.
+  LocalDateTime ReadClock() const;
+
   Runtime& rt_;
+  mutable std::mutex clockLock_;
+  bool clockShared_ = false;
   // The scan's cut-off, read once: the date key (YYYYMMDD), or the number
   // of days.
   std::string cutoffKey_;

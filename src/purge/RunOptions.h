@@ -16,6 +16,7 @@ struct RunOptions {
   bool verbose = false;               // -v, --verbose: automatic mode lists every erased file
   bool json = false;                  // --json: standard output carries JSON Lines only
   bool yes = false;                   // -y, --yes: the warning's confirmation answered with Y
+  int jobs = 0;                       // -j, --jobs=N: workers of a recursive run; 0 follows the machine
 };
 
 }  // namespace vorlix

@@ -65,6 +65,13 @@ TEST(BashCompletion, CompletesOptionsOperandsInTurnAndTheExcludePattern) {
       {{"vorlix", "--exclude", "=", "ot"}, {"other.log"}},
       {{"vorlix", "--exclude", "=", "*.log", "o"}, {"old.tmp", "other.log"}},
       {{"vorlix", "--exclude", "=", "*.log", "*.tmp", ""}, {today}},
+      // The number of jobs, split at "=" or given as the next word, is typed:
+      // nothing is offered for it, and it is no operand.
+      {{"vorlix", "--jo"}, {"--jobs="}},
+      {{"vorlix", "--jobs", "=", ""}, {}},
+      {{"vorlix", "-j", ""}, {}},
+      {{"vorlix", "-j", "4", "o"}, {"old.tmp", "other.log"}},
+      {{"vorlix", "--jobs", "=", "4", "-r", "*.tmp", ""}, {today}},
       // The date, then the flag in either case, then nothing.
       {{"vorlix", "*.tmp", ""}, {today}},
       {{"vorlix", "*.tmp", "3"}, {}},
@@ -85,7 +92,7 @@ TEST(BashCompletion, OffersEveryOptionAfterADash) {
   TempDir dir;
   const std::vector<std::string> all = Complete({"vorlix", "-"}, dir.Path());
   for (const char* option : {"-n", "--dry-run", "-r", "--recursive", "--exclude=", "-k", "--keep-going", "-v",
-                             "--verbose", "--json", "-y", "--yes", "--help", "--version", "--"})
+                             "--verbose", "--json", "-y", "--yes", "-j", "--jobs=", "--help", "--version", "--"})
     EXPECT_NE(std::find(all.begin(), all.end(), option), all.end()) << option;
 }
 

@@ -32,6 +32,7 @@ TEST(Options, WhatTheWordsSetAndWhereTheOperandsBegin) {
     std::string flags;
     Parameters operands;
     std::vector<std::string> excludes = {};
+    int jobs = 0;
   };
   for (const Case& c : std::vector<Case>{
            {{}, Kind::Run, "", {}},
@@ -54,6 +55,12 @@ TEST(Options, WhatTheWordsSetAndWhereTheOperandsBegin) {
            // every one kept, in order.
            {{"--exclude=*.keep", "--exclude", "-x*", "--excl=", "--exclude", "--", "--ex=a=b", "m", "1", "A"},
             Kind::Run, "", {"m", "1", "A"}, {"*.keep", "-x*", "", "--", "a=b"}},
+           // -j takes the rest of its word or the next; --jobs "=N" or the
+           // next word; "--j" stays --json, as it was before --jobs.
+           {{"-j4", "m", "1", "A"}, Kind::Run, "", {"m", "1", "A"}, {}, 4},
+           {{"-rj", "16", "-n", "m", "1", "A"}, Kind::Run, "nr", {"m", "1", "A"}, {}, 16},
+           {{"--jobs=1", "--jo", "256", "m", "1", "A"}, Kind::Run, "", {"m", "1", "A"}, {}, 256},
+           {{"--j", "m", "1", "A"}, Kind::Run, "j", {"m", "1", "A"}},
            // What was the mask before options existed is an option now; the
            // two operands left are a wrong count, for the usage screen.
            {{"--dry-run", "30", "A"}, Kind::Run, "n", {"30", "A"}},
@@ -76,6 +83,7 @@ TEST(Options, WhatTheWordsSetAndWhereTheOperandsBegin) {
     EXPECT_EQ(Flags(call.options), c.flags);
     EXPECT_EQ(call.operands, c.operands);
     EXPECT_EQ(call.options.excludes, c.excludes);
+    EXPECT_EQ(call.options.jobs, c.jobs);
   }
 }
 
@@ -98,6 +106,11 @@ const std::vector<WrongCommandLine> WrongCommandLines = {
     {{"-n", "--excl"}, "vorlix: option '--exclude' requires an argument"},
     {{"--json=yes", "*.tmp", "30", "A"}, "vorlix: option '--json' doesn't allow an argument"},
     {{"--y=1", "*.tmp", "30", "A"}, "vorlix: option '--yes' doesn't allow an argument"},
+    {{"-j", "0", "*.tmp", "30", "A"}, "vorlix: invalid number of jobs: '0' (1 to 256)"},
+    {{"--jobs=257", "*.tmp", "30", "A"}, "vorlix: invalid number of jobs: '257' (1 to 256)"},
+    {{"-j+4", "*.tmp", "30", "A"}, "vorlix: invalid number of jobs: '+4' (1 to 256)"},
+    {{"--jobs="}, "vorlix: invalid number of jobs: '' (1 to 256)"},
+    {{"-rj"}, "vorlix: option requires an argument -- 'j'"},
     // The combinations that cannot work.
     {{"--json", "*.tmp", "30", "M"}, "vorlix: option '--json' cannot be used with flag M"},
     {{"--json", "-n"}, "vorlix: option '--json' cannot be used with the entry form"},
@@ -131,7 +144,7 @@ TEST(Options, TheHelpListsEveryOptionInLinesThatFitAnEightyColumnTerminal) {
   const ProcessResult r = Vorlix(dir, {"--help"});
   EXPECT_EQ(r.status, 0);
   for (const std::string option : {"-n, --dry-run", "-r, --recursive", "--exclude=PATTERN", "-k, --keep-going",
-                                   "-v, --verbose", "--json", "-y, --yes", "--help", "--version"})
+                                   "-v, --verbose", "--json", "-y, --yes", "-j, --jobs=N", "--help", "--version"})
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   std::size_t start = 0;
   for (std::size_t end; (end = r.out.find('\n', start)) != std::string::npos; start = end + 1)

@@ -14,6 +14,12 @@
 // same mount as the directory the first search opened: a tree is walked one
 // directory at a time, each through its own open directory, and no path is
 // resolved twice.
+//
+// Threads: a search is used by one thread at a time. A file system whose
+// SearchesRunConcurrently is true lets different searches be used from
+// different threads at once, and a search whose NextDirectory is done be
+// entered (Enter) from other threads at once, while its own thread goes on
+// with its files; a walk may then work on several directories side by side.
 #pragma once
 
 #include <cstddef>
@@ -105,6 +111,8 @@ class FileSystem {
   // further needs no memory for the rest of a huge directory.
   virtual std::unique_ptr<DirectorySearch> Open(std::string_view directory, const SearchRequest& request,
                                                 std::string& failure) = 0;
+  // Whether searches may be used from several threads at once (see above).
+  virtual bool SearchesRunConcurrently() const { return false; }
   // The same for a whole mask, its reason dropped.
   std::unique_ptr<DirectorySearch> Search(std::string_view mask, std::size_t limit = SIZE_MAX) {
     const MaskParts parts = SplitMask(mask);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,6 +32,15 @@ constexpr unsigned StatxMountId = STATX_MNT_ID;
 #else
 constexpr unsigned StatxMountId = 0x1000U;
 #endif
+
+// The system's message for an errno value; strerror may share one buffer
+// between threads, strerror_r does not.
+std::string SystemMessage(int error) {
+  char buffer[256];
+  // The GNU strerror_r returns its text, in the buffer or a constant one.
+  const char* text = ::strerror_r(error, buffer, sizeof buffer);
+  return text != nullptr ? std::string(text) : std::string("Unknown error ") + std::to_string(error);
+}
 
 // A descriptor closed when it goes.
 class FileDescriptor {
@@ -131,15 +141,18 @@ bool ReadNames(int directoryFd, const SearchRequest& request, NameList& found) {
   std::vector<Name> names;
   names.reserve(std::min<std::size_t>(limit <= SIZE_MAX / 2 ? 2 * limit + 1 : limit, 1 << 16));
   text.reserve(names.capacity() * 16);
-  // The directory is read in large blocks straight from the system.
-  std::vector<char> block(64 * 1024);
+  // The directory is read in large blocks straight from the system, into a
+  // buffer left as it is (a tree has many small directories: clearing it
+  // for each would cost more than reading most of them).
+  constexpr std::size_t BlockSize = 64 * 1024;
+  const std::unique_ptr<char[]> block = std::make_unique_for_overwrite<char[]>(BlockSize);
   while (true) {
-    const ssize_t got = ::getdents64(directoryFd, block.data(), block.size());
+    const ssize_t got = ::getdents64(directoryFd, block.get(), BlockSize);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;
     if (got == 0) break;
     for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
-      const auto* entry = reinterpret_cast<const struct dirent64*>(block.data() + at);
+      const auto* entry = reinterpret_cast<const struct dirent64*>(block.get() + at);
       at += entry->d_reclen;
       const std::string_view name(entry->d_name);
       if (request.subdirectories && entry->d_type != DT_REG && !IsHiddenName(name) && name != "." && name != "..") {
@@ -215,7 +228,7 @@ struct DirectoryLook {
 bool LookAtDirectory(int directoryFd, DirectoryLook& look, std::string& failure) {
   struct statx info {};
   if (::statx(directoryFd, ".", 0, STATX_TYPE | STATX_MODE | STATX_UID | STATX_INO | StatxMountId, &info) != 0) {
-    failure = std::strerror(errno);
+    failure = SystemMessage(errno);
     return false;
   }
   look.device = static_cast<std::uint64_t>(makedev(info.stx_dev_major, info.stx_dev_minor));
@@ -229,10 +242,13 @@ bool LookAtDirectory(int directoryFd, DirectoryLook& look, std::string& failure)
 
 class LinuxDirectorySearch : public DirectorySearch {
  public:
-  LinuxDirectorySearch(FileDescriptor directory, const DirectoryLook& self, const DirectoryLook& top, NameList names)
+  LinuxDirectorySearch(FileDescriptor directory, const DirectoryLook& self, const DirectoryLook& top, NameList names,
+                       const LocalDates& dates)
       : directory_(std::move(directory)),
         self_(self),
         top_(top),
+        dates_(dates),
+        datesBelow_(dates),
         text_(std::move(names.text)),
         names_(std::move(names.entries)),
         directories_(std::move(names.directories)) {}
@@ -349,7 +365,7 @@ class LinuxDirectorySearch : public DirectorySearch {
   std::unique_ptr<DirectorySearch> Enter(const FoundDirectory& found, const SearchRequest& request,
                                          std::string& failure) override {
     if (found.name.empty() || found.name.find('/') != std::string::npos || found.name == "." || found.name == "..") {
-      failure = std::strerror(ENOENT);
+      failure = SystemMessage(ENOENT);
       return nullptr;
     }
     // Never through a link: a directory swapped for one since it was listed
@@ -357,7 +373,7 @@ class LinuxDirectorySearch : public DirectorySearch {
     FileDescriptor directory(
         ::openat(directory_.Get(), found.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (directory.Get() < 0) {
-      failure = std::strerror(errno);
+      failure = SystemMessage(errno);
       return nullptr;
     }
     DirectoryLook self;
@@ -378,10 +394,12 @@ class LinuxDirectorySearch : public DirectorySearch {
     }
     NameList names;
     if (!ReadNames(directory.Get(), request, names)) {
-      failure = std::strerror(errno);
+      failure = SystemMessage(errno);
       return nullptr;
     }
-    return std::make_unique<LinuxDirectorySearch>(std::move(directory), self, top_, std::move(names));
+    // The zone was looked at once, by the first search: each search below
+    // keeps its own copy, its last day included, and shares nothing.
+    return std::make_unique<LinuxDirectorySearch>(std::move(directory), self, top_, std::move(names), datesBelow_);
   }
 
   std::uint16_t DeleteJudged(const FoundFile& entry) override {
@@ -404,6 +422,9 @@ class LinuxDirectorySearch : public DirectorySearch {
   DirectoryLook self_;  // this directory
   DirectoryLook top_;   // the directory the first search opened
   LocalDates dates_;
+  // The zone as this search was given it, for the searches opened below it:
+  // never changed, so they may be opened while this one dates its files.
+  const LocalDates datesBelow_;
   std::vector<char> text_;      // the names' bytes, which the entries point into
   std::vector<Listed> names_;  // sorted by name
   std::size_t next_ = 0;
@@ -453,22 +474,22 @@ std::unique_ptr<DirectorySearch> LinuxFileSystem::Open(std::string_view director
                                                        std::string& failure) {
   const std::string path(directoryName);
   if (path.find('\0') != std::string::npos) {
-    failure = std::strerror(ENOENT);
+    failure = SystemMessage(ENOENT);
     return nullptr;
   }
   FileDescriptor directory(::open(path.c_str(), O_DIRECTORY | O_RDONLY | O_CLOEXEC));
   if (directory.Get() < 0) {
-    failure = std::strerror(errno);
+    failure = SystemMessage(errno);
     return nullptr;
   }
   DirectoryLook self;
   if (!LookAtDirectory(directory.Get(), self, failure)) return nullptr;
   NameList names;
   if (!ReadNames(directory.Get(), request, names)) {
-    failure = std::strerror(errno);
+    failure = SystemMessage(errno);
     return nullptr;
   }
-  return std::make_unique<LinuxDirectorySearch>(std::move(directory), self, self, std::move(names));
+  return std::make_unique<LinuxDirectorySearch>(std::move(directory), self, self, std::move(names), LocalDates());
 }
 
 }  // namespace vorlix

@@ -7,7 +7,8 @@
 // handed out in byte order of their names. A subdirectory is opened with
 // openat on its parent's descriptor, O_NOFOLLOW and O_DIRECTORY, and must be
 // the directory (device, inode) that the look at it saw, on the mount (statx's
-// mount id) of the first directory.
+// mount id) of the first directory. Searches share no mutable state, so
+// different ones may be used from different threads at once.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,7 @@ class LinuxFileSystem : public FileSystem {
  public:
   std::unique_ptr<DirectorySearch> Open(std::string_view directory, const SearchRequest& request,
                                         std::string& failure) override;
+  bool SearchesRunConcurrently() const override { return true; }
 };
 
 // The error-table code for an errno value of a failed deletion.

@@ -1,0 +1,118 @@
+// WalkQueue: a heap of the units that may be taken, ordered by their place
+// in the walk, one lock over it and the marks, and the worker threads.
+#include "purge/WalkQueue.h"
+
+#include <utility>
+
+namespace vorlix {
+namespace {
+
+// The lock is held only for a few steps at a time, by many threads: one
+// that finds it taken tries again for a while before it sleeps, since
+// sleeping and being woken costs far more than the wait.
+std::unique_lock<std::mutex> Hold(std::mutex& lock) {
+  for (int attempt = 0; attempt < 256; ++attempt)
+    if (lock.try_lock()) return std::unique_lock<std::mutex>(lock, std::adopt_lock);
+  return std::unique_lock<std::mutex>(lock);
+}
+
+}  // namespace
+
+WalkQueue::WalkQueue(int workers, std::size_t window, std::size_t fileBudget,
+                     std::vector<std::shared_ptr<WalkUnit>> top, Work work)
+    : window_(window), fileBudget_(fileBudget), work_(std::move(work)), top_(std::move(top)) {
+  Offer(top_, {});
+  workers_.reserve(static_cast<std::size_t>(workers));
+  for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { RunWorker(); });
+}
+
+WalkQueue::~WalkQueue() {
+  Stop();
+  {
+    const std::unique_lock<std::mutex> hold = Hold(lock_);
+    ending_ = true;
+  }
+  workAvailable_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+void WalkQueue::Offer(const std::vector<std::shared_ptr<WalkUnit>>& units,
+                      const std::vector<std::uint32_t>& parentPlace) {
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    WalkUnit& unit = *units[i];
+    unit.place = parentPlace;
+    unit.place.push_back(static_cast<std::uint32_t>(i));
+    // A directory past the depth limit is only a notice: done as it is.
+    if (unit.tooDeep) {
+      unit.done = true;
+      continue;
+    }
+    ready_.push(units[i]);
+  }
+}
+
+void WalkQueue::RunWorker() {
+  std::unique_lock<std::mutex> hold = Hold(lock_);
+  while (true) {
+    // The first unit in order may be taken while the window has room, and
+    // always when the consumer waits for it: it is then the first of all
+    // that are not consumed, so the consumer never waits on a full window.
+    workAvailable_.wait(hold, [this] {
+      return ending_ || Stopped() ||
+             (!ready_.empty() && (RoomAhead() || ready_.top().get() == awaited_));
+    });
+    if (ending_ || Stopped()) return;
+    std::shared_ptr<WalkUnit> unit = ready_.top();
+    ready_.pop();
+    unit->taken = true;
+    ++ahead_;
+    hold.unlock();
+    work_(*unit, *this);
+    hold = Hold(lock_);
+    unit->done = true;
+    filesAhead_ += unit->files.size();
+    // The consumer hears only of the unit it waits for, or of a stop.
+    if (unit.get() == awaited_ || Stopped()) unitDone_.notify_all();
+  }
+}
+
+void WalkQueue::OfferChildren(WalkUnit& unit, std::vector<std::shared_ptr<WalkUnit>> children) {
+  std::size_t offered = 0;
+  {
+    const std::unique_lock<std::mutex> hold = Hold(lock_);
+    unit.children = std::move(children);
+    Offer(unit.children, unit.place);
+    for (const std::shared_ptr<WalkUnit>& child : unit.children) offered += child->tooDeep ? 0 : 1;
+  }
+  // As many idle workers as there are new units, at most all of them.
+  if (offered > 1) {
+    workAvailable_.notify_all();
+  } else if (offered == 1) {
+    workAvailable_.notify_one();
+  }
+}
+
+bool WalkQueue::WaitFor(WalkUnit& unit) {
+  std::unique_lock<std::mutex> hold = Hold(lock_);
+  if (unit.done) return true;
+  awaited_ = &unit;
+  workAvailable_.notify_all();
+  // A stop ends the taking of units; one already taken is finished.
+  unitDone_.wait(hold, [&] { return unit.done || (Stopped() && !unit.taken); });
+  awaited_ = nullptr;
+  return unit.done;
+}
+
+void WalkQueue::Consumed(const WalkUnit& unit) {
+  {
+    const std::unique_lock<std::mutex> hold = Hold(lock_);
+    if (!unit.taken) return;
+    const bool wasFull = !RoomAhead();
+    --ahead_;
+    filesAhead_ -= unit.files.size();
+    if (!wasFull || ready_.empty()) return;
+  }
+  workAvailable_.notify_one();
+}
+
+}  // namespace vorlix

@@ -1,0 +1,121 @@
+// WalkQueue: the directories of a recursive walk worked on by several
+// threads at once, and handed back in the order of a walk of one thread.
+//
+// Each directory is a unit (WalkUnit). A worker takes the unit that comes
+// first in that order among those it may take: one whose parent is done,
+// so that its place is known. Doing a unit lists its subdirectories, which
+// become units in their turn. One consumer, the thread that writes the
+// run's output, waits for each unit in order and writes what was done.
+// Only a window of units may be taken ahead of the consumer, so memory and
+// descriptors are bounded by that window and the depth, never by the tree.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <queue>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/platform/FileSystem.h"
+
+namespace vorlix {
+
+// A file a worker judged, and what became of it: 0 erased (or, in a dry
+// run, would be), or the code of the refusal.
+struct JudgedFile {
+  FoundFile file;
+  std::uint16_t code = 0;
+};
+
+// One directory of a walk: where it is, and what its worker did there.
+struct WalkUnit {
+  // Set when its parent listed it.
+  std::vector<std::uint32_t> place;         // the indices from the top: its place in the walk's order
+  std::shared_ptr<DirectorySearch> parent;  // entered through it
+  FoundDirectory directory;
+  std::string path;       // below the mask's directory
+  bool tooDeep = false;   // past the depth limit: never entered, only its notice
+
+  // Set by its worker.
+  enum class Outcome { Searched, OtherMount, CannotSearch };
+  Outcome outcome = Outcome::Searched;
+  std::string failure;                       // why it cannot be searched
+  std::shared_ptr<DirectorySearch> search;   // its own directory, for its subdirectories
+  bool anyEntry = false;                     // it holds a file the pattern lists
+  std::vector<JudgedFile> files;             // in the order they were judged
+  bool stopped = false;  // the walk's stop cut its files short: no cut notice, no subdirectories
+  bool cut = false;      // the entry limit cut its search
+  std::vector<std::shared_ptr<WalkUnit>> children;
+
+  // The queue's own marks, under its lock.
+  bool taken = false;
+  bool done = false;
+};
+
+class WalkQueue {
+ public:
+  // What a worker does with a unit: everything but the unit's place and the
+  // queue's marks. It may read the queue's stop (Stopped) and set it (Stop).
+  using Work = std::function<void(WalkUnit&, WalkQueue&)>;
+
+  // Starts `workers` threads, which take up to `window` units ahead of the
+  // consumer, and no more while those hold `fileBudget` judged files; the
+  // top's subdirectories first.
+  WalkQueue(int workers, std::size_t window, std::size_t fileBudget, std::vector<std::shared_ptr<WalkUnit>> top,
+            Work work);
+  // Stops the walk, waits for the units under way and ends the threads.
+  ~WalkQueue();
+  WalkQueue(const WalkQueue&) = delete;
+  WalkQueue& operator=(const WalkQueue&) = delete;
+
+  // Waits until `unit` is done, making sure it is taken even when the window
+  // is full; false when the walk stopped before any worker took it.
+  bool WaitFor(WalkUnit& unit);
+  // The consumer is done with a unit: its place in the window is free.
+  void Consumed(const WalkUnit& unit);
+  // A worker's unit has its subdirectories listed: they may be taken while
+  // it goes on with its files. Called once, before its work ends.
+  void OfferChildren(WalkUnit& unit, std::vector<std::shared_ptr<WalkUnit>> children);
+
+  // No unit is taken and no deletion started after the stop.
+  void Stop() { stop_.store(true, std::memory_order_release); }
+  bool Stopped() const { return stop_.load(std::memory_order_acquire); }
+
+  // The top's subdirectories, in order.
+  const std::vector<std::shared_ptr<WalkUnit>>& Top() const { return top_; }
+
+ private:
+  // The unit that comes first in the walk's order at the top of the heap.
+  struct Later {
+    bool operator()(const std::shared_ptr<WalkUnit>& a, const std::shared_ptr<WalkUnit>& b) const {
+      return a->place > b->place;
+    }
+  };
+  void Offer(const std::vector<std::shared_ptr<WalkUnit>>& units, const std::vector<std::uint32_t>& parentPlace);
+  // Whether the window lets a worker take another unit.
+  bool RoomAhead() const { return ahead_ < window_ && filesAhead_ < fileBudget_; }
+  void RunWorker();
+
+  const std::size_t window_;
+  const std::size_t fileBudget_;
+  const Work work_;
+  std::vector<std::shared_ptr<WalkUnit>> top_;
+  std::atomic<bool> stop_{false};
+  std::mutex lock_;
+  std::condition_variable workAvailable_;
+  std::condition_variable unitDone_;
+  std::priority_queue<std::shared_ptr<WalkUnit>, std::vector<std::shared_ptr<WalkUnit>>, Later> ready_;
+  std::size_t ahead_ = 0;              // units taken and not yet consumed
+  std::size_t filesAhead_ = 0;         // the judged files of those units
+  const WalkUnit* awaited_ = nullptr;  // the unit the consumer waits for
+  bool ending_ = false;
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace vorlix
