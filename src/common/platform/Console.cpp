@@ -2,9 +2,19 @@
 // inside the current window.
 #include "common/platform/Console.h"
 
+#include <algorithm>
+
 #include "common/text/Cp437.h"
 
 namespace vorlix {
+
+namespace {
+
+// The characters the console obeys rather than shows: bell, backspace, line
+// feed and carriage return.
+constexpr bool IsObeyed(std::uint8_t ch) { return ch == 7 || ch == 8 || ch == 10 || ch == 13; }
+
+}  // namespace
 
 Console::Console(TextScreen& screen, ConsoleEvents* events) : screen_(screen), events_(events) {
   window_ = WindowRect{1, 1, TextScreen::Columns, screen.Rows()};
@@ -83,6 +93,18 @@ void Console::PutGlyph(std::uint8_t ch) {
   Advance(row, col);
 }
 
+void Console::PutGlyphs(std::string_view text) {
+  while (!text.empty()) {
+    int row = 0;
+    int col = 0;
+    WritePlace(row, col);
+    const std::size_t count = std::min(static_cast<std::size_t>(window_.right - col + 1), text.size());
+    screen_.WriteText(row, col, text.substr(0, count), attr_);
+    Advance(row, col + static_cast<int>(count) - 1);
+    text.remove_prefix(count);
+  }
+}
+
 void Console::PutCharacter(char32_t codepoint, int width) {
   int row = 0;
   int col = 0;
@@ -104,20 +126,29 @@ void Console::PutCharacter(char32_t codepoint, int width) {
 }
 
 void Console::Write(std::string_view text) {
-  for (char c : text) Put(static_cast<std::uint8_t>(c));
+  // The runs between the characters the console obeys go out whole.
+  while (!text.empty()) {
+    std::size_t run = 0;
+    while (run < text.size() && !IsObeyed(static_cast<std::uint8_t>(text[run]))) ++run;
+    if (run == text.size()) run = std::string_view::npos;
+    PutGlyphs(text.substr(0, run));
+    if (run == std::string_view::npos) return;
+    Put(static_cast<std::uint8_t>(text[run]));
+    text.remove_prefix(run + 1);
+  }
 }
 
-void Console::WriteGlyphs(std::string_view text) {
-  for (char c : text) PutGlyph(static_cast<std::uint8_t>(c));
-}
+void Console::WriteGlyphs(std::string_view text) { PutGlyphs(text); }
 
 void Console::WriteName(std::string_view utf8) {
   for (std::size_t pos = 0; pos < utf8.size();) {
     const auto byte = static_cast<std::uint8_t>(utf8[pos]);
-    // ASCII, the usual name, goes the short way.
+    // A run of ASCII, the usual name, goes the short way.
     if (byte < 0x80) {
-      PutGlyph(byte);
-      ++pos;
+      std::size_t end = pos + 1;
+      while (end < utf8.size() && static_cast<std::uint8_t>(utf8[end]) < 0x80) ++end;
+      PutGlyphs(utf8.substr(pos, end - pos));
+      pos = end;
       continue;
     }
     const NameCharacter c = NextNameCharacter(utf8, pos);

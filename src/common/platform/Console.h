@@ -110,6 +110,10 @@ class Console {
   void NewLine(bool wrapped);
   void Put(std::uint8_t ch);
   void PutGlyph(std::uint8_t ch);
+  // Writes every byte of `text` as its glyph from the cursor, as PutGlyph
+  // does one by one, but a row's part at a time: what fits before the
+  // window's right edge is one cell write.
+  void PutGlyphs(std::string_view text);
   // A character beyond the code page, `width` cells wide.
   void PutCharacter(char32_t codepoint, int width);
   // The row and column the next character goes to: the cursor, brought

@@ -182,10 +182,9 @@ void TextScreen::Fill(int left, int top, int right, int bottom, Cell cell) {
 
 void TextScreen::ScrollUp(int left, int top, int right, int bottom, Cell blank) {
   if (!ClipRect(rows_, left, top, right, bottom)) return;
-  for (int r = top; r < bottom; ++r)
-    for (int c = left; c <= right; ++c)
-      cells_[static_cast<std::size_t>(Index(r, c))] = cells_[static_cast<std::size_t>(Index(r + 1, c))];
-  for (int c = left; c <= right; ++c) cells_[static_cast<std::size_t>(Index(bottom, c))] = blank;
+  const int width = right - left + 1;
+  for (int r = top; r < bottom; ++r) std::copy_n(cells_.begin() + Index(r + 1, left), width, cells_.begin() + Index(r, left));
+  std::fill_n(cells_.begin() + Index(bottom, left), width, blank);
   bool glyphsMoved = false;
   if (rowsWithGlyphs_ != 0) {
     for (int r = top; r < bottom; ++r) {

@@ -26,7 +26,12 @@ void StreamFrontEnd::Attach(TextScreen& screen) {
 
 void StreamFrontEnd::ResetLine() {
   line_.assign(TextScreen::Columns, ' ');
-  lineGlyphs_.assign(TextScreen::Columns, CellGlyph{});
+  // Without a glyph the line's glyphs are all plain codes already.
+  if (lineHasGlyphs_) {
+    lineGlyphs_.assign(TextScreen::Columns, CellGlyph{});
+  } else {
+    lineGlyphs_.resize(TextScreen::Columns);
+  }
   lineHasGlyphs_ = false;
   lastRow_ = screen_ != nullptr ? screen_->CursorRow() : 1;
 }
@@ -43,12 +48,24 @@ void StreamFrontEnd::AnchorEmptyLine() {
 }
 
 std::string StreamFrontEnd::LineText(std::size_t cells) const {
+  std::string text;
+  AppendLineText(text, cells);
+  return text;
+}
+
+void StreamFrontEnd::AppendLineText(std::string& text, std::size_t cells) const {
   cells = std::min(cells, line_.size());
   while (cells > 0 && IsBlank(line_[cells - 1])) --cells;
-  std::string text;
   if (!lineHasGlyphs_) {
-    for (std::size_t i = 0; i < cells; ++i) text += Cp437Glyph(line_[i]);
-    return text;
+    // Printable ASCII, most of every line, is its own UTF-8: it goes in runs.
+    for (std::size_t i = 0; i < cells;) {
+      std::size_t end = i;
+      while (end < cells && line_[end] >= 0x20 && line_[end] < 0x7f) ++end;
+      text.append(reinterpret_cast<const char*>(line_.data() + i), end - i);
+      if (end < cells) text += Cp437Glyph(line_[end++]);
+      i = end;
+    }
+    return;
   }
   for (std::size_t i = 0; i < cells; ++i) {
     const CellGlyph& glyph = lineGlyphs_[i];
@@ -65,7 +82,6 @@ std::string StreamFrontEnd::LineText(std::size_t cells) const {
         break;
     }
   }
-  return text;
 }
 
 std::string StreamFrontEnd::CurrentLine() const { return LineText(line_.size()); }
@@ -73,10 +89,16 @@ std::string StreamFrontEnd::CurrentLine() const { return LineText(line_.size());
 bool StreamFrontEnd::LineHoldsAnything() const { return !std::all_of(line_.begin(), line_.end(), IsBlank); }
 
 void StreamFrontEnd::WriteLine() {
-  const std::string line = CurrentLine();
   if (shown_.empty()) {
-    out_ += line;
-  } else if (line.compare(0, shown_.size(), shown_) == 0) {
+    // Nothing of the line went out yet: its text goes straight to the output.
+    AppendLineText(out_, line_.size());
+    out_ += '\n';
+    ResetLine();
+    if (out_.size() >= BufferLimit) Flush();
+    return;
+  }
+  const std::string line = CurrentLine();
+  if (line.compare(0, shown_.size(), shown_) == 0) {
     // The start of the line went out while the program waited for a key.
     out_.append(line, shown_.size());
   } else if (shown_.compare(0, line.size(), line) != 0) {

@@ -83,6 +83,8 @@ class StreamFrontEnd : public FrontEnd, public ScreenObserver, public ConsoleEve
   void ResetLine();
   // The glyphs of the first `cells` cells of the line, trailing blanks removed.
   std::string LineText(std::size_t cells) const;
+  // The same, appended to `text`.
+  void AppendLineText(std::string& text, std::size_t cells) const;
   void WriteLine();
   // Writes the current line up to the cursor, when a key is awaited.
   void ShowPrompt();
