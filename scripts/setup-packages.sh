@@ -7,7 +7,8 @@ set -euo pipefail
 
 packages=(g++ cmake make pkg-config libtermkey-dev libunibilium-dev)
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(libvterm-dev libgtest-dev)
+  # python3's json module reads a --json run's every line in the tests.
+  packages+=(libvterm-dev libgtest-dev python3)
   # systemd-analyze verifies the example units; most machines have it already.
   command -v systemd-analyze >/dev/null || packages+=(systemd)
 fi
