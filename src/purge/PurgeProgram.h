@@ -214,6 +214,7 @@ class PurgeProgram {
   bool summaryWritten_ = false;
   bool runningCountDue_ = false;
   int runningCountDigits_ = 0;  // of the count written last; 0: none yet
+  std::string listedLine_;      // ListFile's line, its buffer kept from file to file
 };
 
 }  // namespace vorlix

@@ -17,9 +17,19 @@ void PurgeProgram::ListFile(std::string_view lead, const ScanUnit& unit, const F
   // over it, and the count is written again on the row below.
   const int row = out.CursorRow();
   if (out.CursorColumn() != 1) out.MoveCursor(1, row);
-  out.Write(lead);
-  out.WriteName(unit.shown + file.name);  // shown, never obeyed
-  out.Write(" [" + EntryDateText(file) + "] (" + std::to_string(file.size) + ")");
+  // The line is written at once: the lead, the date and the size are plain
+  // ASCII, which a name's writing shows as they are, and the path in it is
+  // outside input, shown and never obeyed.
+  std::string& line = listedLine_;
+  line.assign(lead);
+  line += unit.shown;
+  line += file.name;
+  line += " [";
+  line += EntryDateText(file);
+  line += "] (";
+  line += std::to_string(file.size);
+  line += ')';
+  out.WriteName(line);
   if (runningCountDigits_ > 0 && out.CursorRow() == row) {
     const int countEnd = 21 + runningCountDigits_;  // "Total Matches Found: N"
     if (out.CursorColumn() <= countEnd)
