@@ -30,6 +30,7 @@
 namespace vorlix {
 namespace {
 
+using testsupport::FilesBelow;
 using testsupport::TempDir;
 using Paths = std::set<std::string>;
 
@@ -95,19 +96,6 @@ std::string TextOf(std::FILE* file) {
   for (int c; (c = std::fgetc(file)) != EOF;) all += static_cast<char>(c);
   std::fclose(file);
   return all;
-}
-
-Paths FilesBelow(const std::string& top) {
-  Paths found;
-  for (auto it = std::filesystem::recursive_directory_iterator(top);
-       it != std::filesystem::recursive_directory_iterator(); ++it) {
-    if (it->is_symlink()) {
-      it.disable_recursion_pending();
-      continue;
-    }
-    if (it->is_regular_file()) found.insert(std::filesystem::relative(it->path(), top).string());
-  }
-  return found;
 }
 
 // Runs the program in-process on `dir`'s "top" with the in-memory screen,

@@ -28,6 +28,7 @@
 namespace vorlix {
 namespace {
 
+using testsupport::FilesBelow;
 using testsupport::TempDir;
 using Paths = std::set<std::string>;
 
@@ -66,21 +67,6 @@ struct TreeRig {
 void Old(TempDir& dir, const std::string& name, std::size_t size = 10) {
   dir.AddFile(name, size, 0);
   dir.SetDate(name, 1993, 3, 7);
-}
-
-// The regular files below a directory, as paths relative to it, never
-// through a link.
-Paths FilesBelow(const std::string& top) {
-  Paths found;
-  for (auto it = std::filesystem::recursive_directory_iterator(top);
-       it != std::filesystem::recursive_directory_iterator(); ++it) {
-    if (it->is_symlink()) {
-      it.disable_recursion_pending();
-      continue;
-    }
-    if (it->is_regular_file()) found.insert(std::filesystem::relative(it->path(), top).string());
-  }
-  return found;
 }
 
 // The paths of the file records with an action.

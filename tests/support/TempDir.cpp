@@ -129,4 +129,17 @@ CurrentDirectory::~CurrentDirectory() {
   }
 }
 
+std::set<std::string> FilesBelow(const std::string& top) {
+  std::set<std::string> found;
+  for (auto it = std::filesystem::recursive_directory_iterator(top);
+       it != std::filesystem::recursive_directory_iterator(); ++it) {
+    if (it->is_symlink()) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_regular_file()) found.insert(std::filesystem::relative(it->path(), top).string());
+  }
+  return found;
+}
+
 }  // namespace vorlix::testsupport

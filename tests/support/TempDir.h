@@ -3,6 +3,7 @@
 // inspect entries and to run a test in another current directory.
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,10 @@ void WriteFile(const std::string& path, std::string_view content = "data");
 std::string ReadFile(const std::string& path);
 // Whether anything (a dangling link included) has this path.
 bool EntryExists(const std::string& path);
+
+// The regular files below a directory, as paths relative to it, never
+// through a symbolic link.
+std::set<std::string> FilesBelow(const std::string& top);
 
 // Changes the current directory for a test and goes back when it ends.
 class CurrentDirectory {
