@@ -14,6 +14,7 @@
 #include "common/text/Cp437.h"
 #include "common/text/TextHelpers.h"
 #include "files/EraseFile.h"
+#include "purge/EntryCursor.h"
 #include "purge/PurgeProgram.h"
 
 namespace vorlix {
@@ -128,40 +129,18 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDate,
 bool PurgeProgram::ScanDirectory(const ScanUnit& unit, bool alone, bool askEachFile) {
   Console& out = rt_.console;
   DirectorySearch& search = unit.search;
-  // The entry read last, one record filled again for every entry.
-  FoundFile current;
-  bool haveCurrent = false;
-  bool currentMatches = false;
-  int number = 0;
-  auto next = [&] {
-    haveCurrent = search.Next(current);
-    if (haveCurrent) ++number;
-    currentMatches = haveCurrent && Matches(current);
-    return haveCurrent;
-  };
-  // Takes entries until one matches, the limit is passed or the search ends.
-  auto skipToMatch = [&] {
-    while (haveCurrent && !currentMatches && number <= EntryLimit && next()) {
-    }
-  };
-  // When the scan stops with an entry still current, the limit stopped it:
-  // the entry is a match numbered EntryLimit or above, never processed, or
-  // entry EntryLimit + 1, which did not match; in that case the search was
-  // cut only if another entry follows it.
-  auto cut = [&] {
-    FoundFile following;
-    return haveCurrent && (currentMatches || search.Next(following));
-  };
+  EntryCursor entries(search, [this](const FoundFile& file) { return Matches(file); }, EntryLimit);
+  const FoundFile& current = entries.Current();
 
-  if (!next()) {
+  if (!entries.Next()) {
     if (!alone) return true;
     out.WriteLine("No Files!");
     EndScan(0);
   }
   anyEntry_ = true;
-  skipToMatch();
-  if (alone && (!haveCurrent || !currentMatches)) {
-    searchCut_ = cut();
+  entries.SkipToMatch();
+  if (alone && (!entries.HaveCurrent() || !entries.CurrentMatches())) {
+    searchCut_ = entries.Cut();
     out.WriteLine("No Matching Files Found!");
     ReportSearchCut();
     EndScan(1);
@@ -172,7 +151,7 @@ bool PurgeProgram::ScanDirectory(const ScanUnit& unit, bool alone, bool askEachF
     ProcessMatch(current, false);
     if (!deleted) ShowRunningCount();
   };
-  while (haveCurrent && currentMatches && number < EntryLimit) {
+  while (entries.AtMatch()) {
     if (!plainRun_) {
       if (!HandleMatch(unit, current, askEachFile)) return false;
     } else if (askEachFile) {
@@ -184,13 +163,13 @@ bool PurgeProgram::ScanDirectory(const ScanUnit& unit, bool alone, bool askEachF
       // running count (which may write to a slow terminal) is shown after.
       EraseJudgedFile(search, current, rt_.errors, unit.reported, showProgress);
     }
-    next();
-    skipToMatch();
+    entries.Next();
+    entries.SkipToMatch();
   }
   ShowRunningCount();
   if (alone) {
-    searchCut_ = cut();
-  } else if (cut()) {
+    searchCut_ = entries.Cut();
+  } else if (entries.Cut()) {
     // In a walk each directory has its own limit, and its notice names it.
     WriteScanNotice("vorlix: only the first 10,001 entries of " + unit.name +
                     " were searched; old files may remain after them.");

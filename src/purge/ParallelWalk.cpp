@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/EraseFile.h"
+#include "purge/EntryCursor.h"
 #include "purge/PurgeProgram.h"
 #include "purge/WalkQueue.h"
 
@@ -121,24 +122,12 @@ void PurgeProgram::WorkOnUnit(WalkUnit& unit, const SearchRequest& request, Walk
   // while this one does its files.
   queue.OfferChildren(unit, ListSubdirectories(search, unit.path, static_cast<int>(unit.place.size()) + 1));
   // The entries as ScanDirectory takes them: the same limit, the same cut.
-  FoundFile current;
-  bool haveCurrent = false;
-  bool currentMatches = false;
-  int number = 0;
-  auto next = [&] {
-    haveCurrent = search->Next(current);
-    if (haveCurrent) ++number;
-    currentMatches = haveCurrent && Matches(current);
-    return haveCurrent;
-  };
-  auto skipToMatch = [&] {
-    while (haveCurrent && !currentMatches && number <= EntryLimit && next()) {
-    }
-  };
-  if (next()) {
+  EntryCursor entries(*search, [this](const FoundFile& file) { return Matches(file); }, EntryLimit);
+  const FoundFile& current = entries.Current();
+  if (entries.Next()) {
     unit.anyEntry = true;
-    skipToMatch();
-    while (haveCurrent && currentMatches && number < EntryLimit) {
+    entries.SkipToMatch();
+    while (entries.AtMatch()) {
       // No deletion starts after a refusal anywhere in the walk.
       if (queue.Stopped()) {
         unit.stopped = true;
@@ -155,11 +144,10 @@ void PurgeProgram::WorkOnUnit(WalkUnit& unit, const SearchRequest& request, Walk
         unit.stopped = true;
         break;
       }
-      next();
-      skipToMatch();
+      entries.Next();
+      entries.SkipToMatch();
     }
-    FoundFile following;
-    if (!unit.stopped) unit.cut = haveCurrent && (currentMatches || search->Next(following));
+    if (!unit.stopped) unit.cut = entries.Cut();
   }
   search->ReleaseFiles();
   unit.search = search;

@@ -111,8 +111,8 @@ class PurgeProgram {
   [[noreturn]] void FinalReport();
   // The notice of a search cut by the entry limit, on a line of its own.
   void ReportSearchCut();
-  // Writes a notice on a line of its own (standard error in a pipe), its
-  // control characters shown as "?", and with --json its record.
+  // Writes a notice on a line of its own (standard error in a pipe), a path
+  // in it shown as names are, never obeyed, and with --json its record.
   void WriteScanNotice(std::string_view text);
 
   // The date key (YYYYMMDD) and the date text (MM/DD/YYYY) of an entry.
