@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
     // The entry form and the usage screen are whole screens from the top.
     if (usage || call.operands.size() != 3) system.ShowTopRows();
     status = runtime.Run([&] {
+      // --help or --version among other words: the usage screen, as for a
+      // wrong count of parameters.
       if (usage) {
         program.SetDefaults();
         program.UsageScreen();

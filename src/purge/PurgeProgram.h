@@ -67,7 +67,7 @@ class PurgeProgram {
   RecordSink* Records = nullptr;
 
   void CommandLineMode(const Parameters& parameters);
-  void UsageScreen();
+  [[noreturn]] void UsageScreen();
   [[noreturn]] void DateFormatError();
   [[noreturn]] void FlagError();
   // The warning and its confirmation; anything but Y ends the program.
