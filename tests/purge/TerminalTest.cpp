@@ -21,6 +21,17 @@ PtyOptions Options(const TempDir& dir, std::vector<std::string> params, std::str
   return options;
 }
 
+// The terminal's modes after the run (`stty -g` into modes.after) are those
+// it had before (modes.before).
+void ExpectModesAsFound(const TempDir& dir) {
+  std::ifstream before(dir.PathOf("modes.before")), after(dir.PathOf("modes.after"));
+  std::string b, a;
+  std::getline(before, b);
+  std::getline(after, a);
+  EXPECT_FALSE(b.empty());
+  EXPECT_EQ(a, b);
+}
+
 std::string Trimmed(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
@@ -104,12 +115,7 @@ TEST(Terminal, KeysFromTheTerminalAreReadRawWhenTheOutputGoesToAFile) {
   EXPECT_TRUE(dir.Exists("b.tmp"));
   EXPECT_FALSE(s.Screen().Contains("y")) << "no echo";
   // The terminal's modes are as they were.
-  std::ifstream before(dir.PathOf("modes.before")), after(dir.PathOf("modes.after"));
-  std::string b, a;
-  std::getline(before, b);
-  std::getline(after, a);
-  EXPECT_FALSE(b.empty());
-  EXPECT_EQ(a, b);
+  ExpectModesAsFound(dir);
 }
 
 TEST(Terminal, ATerminalThatCannotPlaceItsCursorGetsPlainTextAndItsKeysRaw) {
@@ -163,12 +169,7 @@ TEST(Terminal, ATerminalThatCannotPlaceItsCursorGetsPlainTextAndItsKeysRaw) {
     EXPECT_TRUE(s.Screen().Contains("Erase a.tmp [" + LocalDateText(-100) + "] ? Yes   (10)"));
     EXPECT_FALSE(dir.Exists("a.tmp"));
     EXPECT_TRUE(dir.Exists("b.tmp"));
-    std::ifstream before(dir.PathOf("modes.before")), after(dir.PathOf("modes.after"));
-    std::string b, a;
-    std::getline(before, b);
-    std::getline(after, a);
-    EXPECT_FALSE(b.empty());
-    EXPECT_EQ(a, b);
+    ExpectModesAsFound(dir);
   }
 }
 
