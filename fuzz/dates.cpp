@@ -122,7 +122,13 @@ void CheckValidDate(Rig& rig, const Civil& c, int days, int format) {
   const bool sharedLeapDay = c.m == 2 && c.d == 29 && c.y % 4000 == 0;
   if (c.y > 0 && !sharedLeapDay && !(DayNumberToDate(n) == parts)) Fail("day number does not come back", c);
   const Civil next = Next(c);
-  if (next.y <= 9999 && !Skipped(next) && !(next.m == 2 && next.d == 29 && next.y % 4000 == 0) && !sharedLeapDay) {
+  // Before the reform the day numbers count the calendar of the time, in
+  // which every fourth year has a leap day, while the date texts follow the
+  // leap-year rule of today: after 28 February of such a year (500, 1500)
+  // come a leap day that no date text names, and then 1 March, two on.
+  const bool julianOnlyLeapDay = !Gregorian(c) && c.m == 2 && c.d == 28 && c.y % 4 == 0 && !Leap(c.y);
+  if (next.y <= 9999 && !Skipped(next) && !(next.m == 2 && next.d == 29 && next.y % 4000 == 0) && !sharedLeapDay &&
+      !julianOnlyLeapDay) {
     const DayNumber m = DateToDayNumber(DateParts{static_cast<std::int16_t>(next.y),
                                                                static_cast<std::uint8_t>(next.m),
                                                                static_cast<std::uint8_t>(next.d)});
