@@ -58,7 +58,7 @@ LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd) 
     recordKeys_ = std::make_unique<RecordsBeforeKeys>(*keys, *records);
     keySource = recordKeys_.get();
   }
-  services_.emplace(Platform{*screen, clock, *speaker, environment, heap, *keySource, files, consoleEvents});
+  services_.emplace(Platform{*screen, clock, *speaker, environment, heap, *keySource, files, consoleEvents, &runControl});
 }
 
 LinuxSystem::~LinuxSystem() { Finish(); }

@@ -14,6 +14,7 @@
 #include "common/platform/FrontEnd.h"
 #include "common/platform/HeapBudget.h"
 #include "common/platform/Platform.h"
+#include "common/platform/RunControl.h"
 #include "common/platform/TextScreen.h"
 #include "linux/system/LinuxClock.h"
 #include "linux/system/LinuxEnvironment.h"
@@ -62,6 +63,8 @@ class LinuxSystem {
   HeapBudget heap;
   // The records' output when a records descriptor was given, else null.
   std::unique_ptr<StdoutRecords> records;
+  // What stops a run from outside.
+  QuietRunControl runControl;
 
  private:
   // Standard input's modes when it is a terminal but the output does not get

@@ -88,7 +88,7 @@ class MemoryDirectorySearch : public DirectorySearch {
   }
 
   std::unique_ptr<DirectorySearch> Enter(const FoundDirectory& found, const SearchRequest& request,
-                                         std::string& failure) override {
+                                         SearchError& failure) override {
     return fileSystem_.Open(fileSystem_.ChildKey(directory_, found.name), request, failure);
   }
 
@@ -128,9 +128,9 @@ bool MemoryFileSystem::Exists(std::string_view directory, std::string_view name)
 }
 
 std::unique_ptr<DirectorySearch> MemoryFileSystem::Open(std::string_view directory, const SearchRequest& request,
-                                                        std::string& failure) {
+                                                        SearchError& failure) {
   if (FailSearch) {
-    failure = SearchFailure;
+    failure = SearchError{SearchFailure, SearchFailureCode};
     return nullptr;
   }
   const std::string key(directory);
@@ -140,7 +140,7 @@ std::unique_ptr<DirectorySearch> MemoryFileSystem::Open(std::string_view directo
   }
   const auto dir = directories_.find(key);
   if (dir == directories_.end()) {
-    failure = "No such file or directory";
+    failure = SearchError{"No such file or directory", 3};
     return nullptr;
   }
   const NamePattern selects(request.pattern);

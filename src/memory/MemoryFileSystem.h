@@ -48,14 +48,15 @@ class MemoryFileSystem : public FileSystem {
   bool Exists(std::string_view directory, std::string_view name) const;
 
   std::unique_ptr<DirectorySearch> Open(std::string_view directory, const SearchRequest& request,
-                                        std::string& failure) override;
+                                        SearchError& failure) override;
 
   // Every search gives nothing, as for a directory that cannot be read, with
-  // this reason.
+  // this reason and code.
   bool FailSearch = false;
   std::string SearchFailure = "Permission denied";
+  std::uint16_t SearchFailureCode = 5;
   // A search of one of these directories (by key) cannot open, with the reason.
-  std::map<std::string, std::string> FailingDirectories;
+  std::map<std::string, SearchError> FailingDirectories;
   // A deletion of a file of this name returns the code instead (not deleted).
   std::map<std::string, std::uint16_t> DeleteFailures;
   // Runs at the start of every deletion: a test removes or replaces the file

@@ -5,6 +5,7 @@
 // in tests exactly as on Linux.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -91,6 +92,24 @@ class QueuedKeys : public KeySource {
   std::function<void()> onRead;
 };
 
+// A stop that a test asks for: a signal (from any thread, as a handler would
+// set it), a failed output, and the count of the flushes the run asked for.
+// onFlush runs at every flush, so that a test can act at a directory's end.
+class MemoryRunControl : public RunControl {
+ public:
+  int StopSignal() const override { return stopSignal.load(std::memory_order_relaxed); }
+  bool OutputFailed() const override { return outputFailed; }
+  void FlushOutput() override {
+    ++flushes;
+    if (onFlush) onFlush();
+  }
+
+  std::atomic<int> stopSignal{0};
+  bool outputFailed = false;
+  int flushes = 0;
+  std::function<void()> onFlush;
+};
+
 // The in-memory services of one run, as the Platform a Runtime takes: a
 // screen model of `rows` rows and a clock that says `now`. Nobody hears the
 // console's events unless a test sets Services().consoleEvents before the
@@ -111,9 +130,10 @@ class MemoryPlatform {
   HeapBudget heap;
   QueuedKeys keys;
   MemoryFileSystem files;
+  MemoryRunControl run;
 
  private:
-  Platform services_{screen, clock, speaker, environment, heap, keys, files};
+  Platform services_{screen, clock, speaker, environment, heap, keys, files, nullptr, &run};
 };
 
 }  // namespace vorlix

@@ -91,13 +91,13 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDate,
   request.limit = EntryLimit + 2;
   request.subdirectories = Options.recursive;
   if (!excluded.Empty()) request.excluded = &excluded;
-  std::string searchFailure;
+  SearchError searchFailure;
   std::unique_ptr<DirectorySearch> search = rt_.platform.files.Open(parts.directory, request, searchFailure);
   if (!search) {
     // Nothing to clean is no failure, but a cron job's mail must show that
     // the directory was never looked at.
     out.WriteLine("No Files!");
-    WriteScanNotice("vorlix: cannot search " + parts.directory + ": " + searchFailure);
+    WriteScanNotice("vorlix: cannot search " + parts.directory + ": " + searchFailure.reason);
     EndScan(0);
   }
   // The reports name a file with the mask's directory part as written.

@@ -46,6 +46,8 @@ const char* ActionName(FileAction action) {
       return "would-erase";
     case FileAction::Kept:
       return "kept";
+    case FileAction::Vanished:
+      return "vanished";
     case FileAction::Refused:
       break;
   }

@@ -11,7 +11,9 @@
 namespace vorlix {
 
 // What the run did with a matched file.
-enum class FileAction { Erased, WouldErase, Kept, Refused };
+// Vanished: gone, or replaced by another file, before its deletion (another
+// process took it); not erased by this run, and no failure.
+enum class FileAction { Erased, WouldErase, Kept, Refused, Vanished };
 
 // Appends `text` as a JSON string (with its quotes); a byte that is not part
 // of valid UTF-8 is written as U+FFFD. Returns whether the text was valid.

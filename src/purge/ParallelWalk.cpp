@@ -114,7 +114,7 @@ void PurgeProgram::WorkOnUnit(WalkUnit& unit, const SearchRequest& request, Walk
   unit.parent.reset();
   // A directory on another mount is left out without a word.
   if (!opened) {
-    unit.outcome = unit.failure.empty() ? WalkUnit::Outcome::OtherMount : WalkUnit::Outcome::CannotSearch;
+    unit.outcome = unit.failure.reason.empty() ? WalkUnit::Outcome::OtherMount : WalkUnit::Outcome::CannotSearch;
     return;
   }
   const std::shared_ptr<DirectorySearch> search(std::move(opened));
@@ -161,7 +161,7 @@ bool PurgeProgram::ShowUnit(WalkUnit& unit, const std::string& prefix, WalkQueue
   }
   if (unit.outcome == WalkUnit::Outcome::OtherMount) return true;
   if (unit.outcome == WalkUnit::Outcome::CannotSearch) {
-    WriteScanNotice("vorlix: cannot search " + unit.path + ": " + unit.failure);
+    WriteScanNotice("vorlix: cannot search " + unit.path + ": " + unit.failure.reason);
     return true;
   }
   if (unit.anyEntry) anyEntry_ = true;

@@ -24,7 +24,7 @@ bool PurgeProgram::WalkBelow(DirectorySearch& top, const SearchRequest& request,
   top.ReleaseFiles();
   levels.push_back(Level{nullptr, &top, {}});
   FoundDirectory directory;
-  std::string failure;
+  SearchError failure;
   while (!levels.empty()) {
     if (!levels.back().search->NextDirectory(directory)) {
       levels.pop_back();
@@ -42,7 +42,7 @@ bool PurgeProgram::WalkBelow(DirectorySearch& top, const SearchRequest& request,
     // A directory on another mount is left out without a word; one that
     // cannot be searched is one notice, and the walk goes on.
     if (!search) {
-      if (!failure.empty()) WriteScanNotice("vorlix: cannot search " + path + ": " + failure);
+      if (!failure.reason.empty()) WriteScanNotice("vorlix: cannot search " + path + ": " + failure.reason);
       continue;
     }
     const ScanUnit unit{*search, path, path + "/", prefix + path + "/", path};

@@ -45,7 +45,7 @@ struct WalkUnit {
   // Set by its worker.
   enum class Outcome { Searched, OtherMount, CannotSearch };
   Outcome outcome = Outcome::Searched;
-  std::string failure;                       // why it cannot be searched
+  SearchError failure;                       // why it cannot be searched
   std::shared_ptr<DirectorySearch> search;   // its own directory, for its subdirectories
   bool anyEntry = false;                     // it holds a file the pattern lists
   std::vector<JudgedFile> files;             // in the order they were judged

@@ -43,7 +43,7 @@ class HookedFileSystem : public FileSystem {
   std::function<void()> hook;
 
   std::unique_ptr<DirectorySearch> Open(std::string_view directory, const SearchRequest& request,
-                                        std::string& failure) override {
+                                        SearchError& failure) override {
     std::unique_ptr<DirectorySearch> search = real_.Open(directory, request, failure);
     return search ? std::make_unique<Hooked>(std::move(search), *this) : nullptr;
   }
@@ -60,7 +60,7 @@ class HookedFileSystem : public FileSystem {
     void ReleaseFiles() override { real_->ReleaseFiles(); }
     bool NextDirectory(FoundDirectory& directory) override { return real_->NextDirectory(directory); }
     std::unique_ptr<DirectorySearch> Enter(const FoundDirectory& directory, const SearchRequest& request,
-                                           std::string& failure) override {
+                                           SearchError& failure) override {
       if (directory.name == owner_.hookedName && owner_.hook && !owner_.fired_.exchange(true)) owner_.hook();
       std::unique_ptr<DirectorySearch> search = real_->Enter(directory, request, failure);
       return search ? std::make_unique<Hooked>(std::move(search), owner_) : nullptr;

@@ -150,7 +150,7 @@ TEST(ScanOptions, TheWalkGoesOnPastADirectoryThatCannotBeSearchedAndCountsPast16
   rig.files.AddDirectory(".");
   rig.Old("a", "x.tmp", 1);
   rig.Old("b", "y.tmp", 1);
-  rig.files.FailingDirectories["a"] = "Permission denied";
+  rig.files.FailingDirectories["a"] = SearchError{"Permission denied", 5};
   // Four directories of 9,000 matches each: more than 16 bits count.
   for (const char* directory : {"c", "c/d", "e", "f"})
     for (int i = 0; i < 9000; ++i) rig.Old(directory, NumberedName(i), 1);

@@ -179,9 +179,9 @@ TYPED_TEST_P(FileSystemContract, ListsAndEntersSubdirectoriesLeavingOutTheExclud
   request.pattern = "*.tmp";
   request.subdirectories = true;
   request.excluded = &excluded;
-  std::string failure;
+  SearchError failure;
   auto top = place.Files().Open(SplitMask(place.Mask(".", "x")).directory, request, failure);
-  ASSERT_TRUE(top) << failure;
+  ASSERT_TRUE(top) << failure.reason;
   FoundFile file;
   ASSERT_TRUE(top->Next(file));
   EXPECT_EQ(file.name, "top.tmp");
@@ -199,7 +199,7 @@ TYPED_TEST_P(FileSystemContract, ListsAndEntersSubdirectoriesLeavingOutTheExclud
     SearchRequest below = request;
     below.path = "sub";
     auto sub = top->Enter(directory, below, failure);
-    ASSERT_TRUE(sub) << failure;
+    ASSERT_TRUE(sub) << failure.reason;
     EXPECT_EQ(Names(*sub), std::vector<std::string>{"a.tmp"});
     FoundDirectory deep;
     ASSERT_TRUE(sub->NextDirectory(deep));

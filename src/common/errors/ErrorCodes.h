@@ -10,6 +10,7 @@ inline constexpr std::uint16_t None = 0;
 // Operating-system codes.
 inline constexpr std::uint16_t FileNotFound = 2;
 inline constexpr std::uint16_t PathNotFound = 3;
+inline constexpr std::uint16_t TooManyOpenFiles = 4;
 inline constexpr std::uint16_t AccessDenied = 5;
 inline constexpr std::uint16_t InvalidHandle = 6;
 inline constexpr std::uint16_t NotEnoughMemory = 8;

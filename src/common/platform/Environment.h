@@ -16,6 +16,9 @@ class Environment {
   // The international telephone code of the configured country; 0 when it
   // cannot be had.
   virtual std::uint16_t SystemCountry() = 0;
+  // How many processors this process may run on (its affinity, and a
+  // quota of its control group where one is set); 0 when it cannot be told.
+  virtual int UsableProcessors() { return 0; }
 };
 
 }  // namespace vorlix

@@ -41,6 +41,16 @@ struct SearchRequest {
   std::string_view path;         // the directory's path below the top ("" for the top), for `excluded`
 };
 
+// Why a directory could not be searched: the system's message (such as "No
+// such file or directory") and the error-table code that the run ends with
+// (3 a path that does not exist or is not a directory, 4 no descriptor left,
+// 5 access refused or an unsafe link). Both empty for a directory on another
+// mount, which is left out without a word.
+struct SearchError {
+  std::string reason;
+  std::uint16_t code = 0;
+};
+
 // A subdirectory a search listed, as the look at it saw it.
 struct FoundDirectory {
   std::string name;
@@ -98,7 +108,7 @@ class DirectorySearch {
   // in `failure`; nothing with an empty `failure` for a directory on another
   // mount, which is never entered.
   virtual std::unique_ptr<DirectorySearch> Enter(const FoundDirectory& directory, const SearchRequest& request,
-                                                 std::string& failure) = 0;
+                                                 SearchError& failure) = 0;
 };
 
 class FileSystem {
@@ -110,13 +120,16 @@ class FileSystem {
   // only the first `limit` names in order are kept: a caller that never looks
   // further needs no memory for the rest of a huge directory.
   virtual std::unique_ptr<DirectorySearch> Open(std::string_view directory, const SearchRequest& request,
-                                                std::string& failure) = 0;
+                                                SearchError& failure) = 0;
   // Whether searches may be used from several threads at once (see above).
   virtual bool SearchesRunConcurrently() const { return false; }
+  // How many searches may be open at once (each holds a descriptor), beyond
+  // what the program already holds; SIZE_MAX when there is no such limit.
+  virtual std::size_t DescriptorBudget() const { return SIZE_MAX; }
   // The same for a whole mask, its reason dropped.
   std::unique_ptr<DirectorySearch> Search(std::string_view mask, std::size_t limit = SIZE_MAX) {
     const MaskParts parts = SplitMask(mask);
-    std::string failure;
+    SearchError failure;
     SearchRequest request;
     request.pattern = parts.pattern;
     request.limit = limit;

@@ -9,6 +9,7 @@
 #include "common/platform/FileSystem.h"
 #include "common/platform/HeapBudget.h"
 #include "common/platform/KeySource.h"
+#include "common/platform/RunControl.h"
 #include "common/platform/Speaker.h"
 #include "common/platform/TextScreen.h"
 
@@ -25,6 +26,9 @@ struct Platform {
   // Who hears the console's events (the front-end's); none in tests that
   // do not listen.
   ConsoleEvents* consoleEvents = nullptr;
+  // What may stop a run from outside (signals, a failed output); none in
+  // tests that do not set one.
+  RunControl* run = nullptr;
 };
 
 }  // namespace vorlix

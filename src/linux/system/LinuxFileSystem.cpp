@@ -42,6 +42,36 @@ std::string SystemMessage(int error) {
   return text != nullptr ? std::string(text) : std::string("Unknown error ") + std::to_string(error);
 }
 
+// Why a directory cannot be searched, for an errno value: the system's
+// message and the error-table code.
+SearchError SearchErrorOf(int error) {
+  SearchError failure;
+  failure.reason = SystemMessage(error);
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP:
+    case ENAMETOOLONG:
+      failure.code = error_code::PathNotFound;
+      break;
+    case EACCES:
+    case EPERM:
+      failure.code = error_code::AccessDenied;
+      break;
+    case EMFILE:
+    case ENFILE:
+      failure.code = error_code::TooManyOpenFiles;
+      break;
+    case ENOMEM:
+      failure.code = error_code::NotEnoughMemory;
+      break;
+    default:
+      failure.code = error_code::GeneralFailure;
+      break;
+  }
+  return failure;
+}
+
 // A descriptor closed when it goes.
 class FileDescriptor {
  public:
@@ -225,10 +255,10 @@ struct DirectoryLook {
 // Looks at an open directory. The look goes through "." inside it, which the
 // kernel allows only with search permission: a directory that may be read
 // but not searched lists names whose files can never be looked at.
-bool LookAtDirectory(int directoryFd, DirectoryLook& look, std::string& failure) {
+bool LookAtDirectory(int directoryFd, DirectoryLook& look, SearchError& failure) {
   struct statx info {};
   if (::statx(directoryFd, ".", 0, STATX_TYPE | STATX_MODE | STATX_UID | STATX_INO | StatxMountId, &info) != 0) {
-    failure = SystemMessage(errno);
+    failure = SearchErrorOf(errno);
     return false;
   }
   look.device = static_cast<std::uint64_t>(makedev(info.stx_dev_major, info.stx_dev_minor));
@@ -363,9 +393,9 @@ class LinuxDirectorySearch : public DirectorySearch {
   }
 
   std::unique_ptr<DirectorySearch> Enter(const FoundDirectory& found, const SearchRequest& request,
-                                         std::string& failure) override {
+                                         SearchError& failure) override {
     if (found.name.empty() || found.name.find('/') != std::string::npos || found.name == "." || found.name == "..") {
-      failure = SystemMessage(ENOENT);
+      failure = SearchErrorOf(ENOENT);
       return nullptr;
     }
     // Never through a link: a directory swapped for one since it was listed
@@ -373,7 +403,7 @@ class LinuxDirectorySearch : public DirectorySearch {
     FileDescriptor directory(
         ::openat(directory_.Get(), found.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (directory.Get() < 0) {
-      failure = SystemMessage(errno);
+      failure = SearchErrorOf(errno);
       return nullptr;
     }
     DirectoryLook self;
@@ -381,7 +411,7 @@ class LinuxDirectorySearch : public DirectorySearch {
     // The directory opened must be the one the look saw: one swapped in
     // between (a rename from elsewhere) is not entered.
     if (self.device != found.device || self.inode != found.inode) {
-      failure = "it changed since it was listed";
+      failure = SearchError{"it changed since it was listed", error_code::PathNotFound};
       return nullptr;
     }
     // Another mount, a bind mount of the same file system included, is never
@@ -389,12 +419,12 @@ class LinuxDirectorySearch : public DirectorySearch {
     // only the device to tell: a bind mount of the same file system then
     // goes unnoticed.
     if (self.hasMount && top_.hasMount ? self.mount != top_.mount : self.device != top_.device) {
-      failure.clear();
+      failure = SearchError{};
       return nullptr;
     }
     NameList names;
     if (!ReadNames(directory.Get(), request, names)) {
-      failure = SystemMessage(errno);
+      failure = SearchErrorOf(errno);
       return nullptr;
     }
     // The zone was looked at once, by the first search: each search below
@@ -471,22 +501,22 @@ std::uint16_t DeletionErrorCode(int error) {
 }
 
 std::unique_ptr<DirectorySearch> LinuxFileSystem::Open(std::string_view directoryName, const SearchRequest& request,
-                                                       std::string& failure) {
+                                                       SearchError& failure) {
   const std::string path(directoryName);
   if (path.find('\0') != std::string::npos) {
-    failure = SystemMessage(ENOENT);
+    failure = SearchErrorOf(ENOENT);
     return nullptr;
   }
   FileDescriptor directory(::open(path.c_str(), O_DIRECTORY | O_RDONLY | O_CLOEXEC));
   if (directory.Get() < 0) {
-    failure = SystemMessage(errno);
+    failure = SearchErrorOf(errno);
     return nullptr;
   }
   DirectoryLook self;
   if (!LookAtDirectory(directory.Get(), self, failure)) return nullptr;
   NameList names;
   if (!ReadNames(directory.Get(), request, names)) {
-    failure = SystemMessage(errno);
+    failure = SearchErrorOf(errno);
     return nullptr;
   }
   return std::make_unique<LinuxDirectorySearch>(std::move(directory), self, self, std::move(names), LocalDates());

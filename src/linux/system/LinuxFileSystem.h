@@ -23,7 +23,7 @@ namespace vorlix {
 class LinuxFileSystem : public FileSystem {
  public:
   std::unique_ptr<DirectorySearch> Open(std::string_view directory, const SearchRequest& request,
-                                        std::string& failure) override;
+                                        SearchError& failure) override;
   bool SearchesRunConcurrently() const override { return true; }
 };
 

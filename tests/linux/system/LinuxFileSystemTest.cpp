@@ -400,9 +400,9 @@ TEST(LinuxSubdirectories, AreEnteredOnlyAsTheDirectoryThatWasListed) {
     SearchRequest request;
     request.pattern = "*.tmp";
     request.subdirectories = true;
-    std::string failure;
+    SearchError failure;
     auto top = files.Open(d.Path(), request, failure);
-    ASSERT_TRUE(top) << failure;
+    ASSERT_TRUE(top) << failure.reason;
     FoundDirectory listed;
     ASSERT_TRUE(top->NextDirectory(listed));
     EXPECT_EQ(listed.name, "outside");
@@ -414,9 +414,9 @@ TEST(LinuxSubdirectories, AreEnteredOnlyAsTheDirectoryThatWasListed) {
     EXPECT_EQ(sub != nullptr, c.failure.empty());
     if (!sub && c.failure == "a link") {
       // The kernel says so as "not a directory" or as a loop of links.
-      EXPECT_TRUE(failure == std::strerror(ENOTDIR) || failure == std::strerror(ELOOP)) << failure;
+      EXPECT_TRUE(failure.reason == std::strerror(ENOTDIR) || failure.reason == std::strerror(ELOOP)) << failure.reason;
     } else if (!sub) {
-      EXPECT_EQ(failure, c.failure);
+      EXPECT_EQ(failure.reason, c.failure);
     }
   }
 }
@@ -448,7 +448,7 @@ TEST(LinuxSubdirectories, ABindMountOfTheSameFileSystemIsNeverEntered) {
     SearchRequest request;
     request.pattern = "*";
     request.subdirectories = true;
-    std::string failure;
+    SearchError failure;
     auto top = files.Open(d / "top", request, failure);
     if (!top) ::_exit(3);
     FoundDirectory directory;
@@ -457,7 +457,7 @@ TEST(LinuxSubdirectories, ABindMountOfTheSameFileSystemIsNeverEntered) {
     while (top->NextDirectory(directory)) {
       auto sub = top->Enter(directory, request, failure);
       if (sub) ++entered;
-      if (directory.name == "bound" && !sub && failure.empty()) boundRefused = true;
+      if (directory.name == "bound" && !sub && failure.reason.empty()) boundRefused = true;
     }
     ::_exit(boundRefused && entered == 1 ? 0 : 1);
   }
