@@ -81,6 +81,8 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDate,
   plainRun_ = !Options.dryRun && !Options.keepGoing && !Options.verbose && Records == nullptr;
   // A dry run asks nothing: it lists what the automatic run would erase.
   if (Options.dryRun) askEachFile = false;
+  // Without questions, no key is read from here on.
+  if (!askEachFile) rt_.keyboard.QuestionsOver();
 
   const MaskParts parts = SplitMask(mask);
   const ExcludedNames excluded(Options.excludes);

@@ -21,6 +21,8 @@ class Keyboard {
   // Drops the keys typed ahead on a terminal (see KeySource), and the second
   // half of an extended key with them.
   void DiscardWaiting();
+  // No key will be read from now on (see KeySource).
+  void QuestionsOver() { source_.QuestionsOver(); }
 
   bool ExtendedPending() const { return extendedPending_; }
 

@@ -23,6 +23,11 @@ class KeySource {
   // typed ahead on a terminal. Keys from a pipe or a file are answers
   // written in advance and stay.
   virtual void DiscardWaiting() {}
+  // No key will be read from now on (an automatic run or a dry run is under
+  // way): a terminal may give its keys their own meaning again, so that
+  // Ctrl-C, Ctrl-\ and Ctrl-Z act as the terminal's signals and keys typed
+  // ahead stay for the shell.
+  virtual void QuestionsOver() {}
 };
 
 }  // namespace vorlix

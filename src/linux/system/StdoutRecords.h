@@ -43,6 +43,8 @@ class RecordsBeforeKeys : public KeySource {
   RecordsBeforeKeys(KeySource& keys, StdoutRecords& records) : keys_(keys), records_(records) {}
 
   bool KeyWaiting() override { return keys_.KeyWaiting(); }
+  void DiscardWaiting() override { keys_.DiscardWaiting(); }
+  void QuestionsOver() override { keys_.QuestionsOver(); }
   KeyPress ReadKey() override;
 
  private:
