@@ -156,12 +156,11 @@ void PurgeProgram::WorkOnUnit(WalkUnit& unit, const SearchRequest& request, Walk
 bool PurgeProgram::ShowUnit(WalkUnit& unit, const std::string& prefix, WalkQueue& queue,
                             const std::function<std::shared_ptr<WalkUnit>()>& nextUnit) {
   if (unit.tooDeep) {
-    WriteScanNotice("vorlix: not searched, more than " + std::to_string(MaxDepth) + " levels deep: " + unit.path);
+    NoteTooDeep(unit.path);
     return true;
   }
-  if (unit.outcome == WalkUnit::Outcome::OtherMount) return true;
-  if (unit.outcome == WalkUnit::Outcome::CannotSearch) {
-    WriteScanNotice("vorlix: cannot search " + unit.path + ": " + unit.failure.reason);
+  if (unit.outcome != WalkUnit::Outcome::Searched) {
+    NoteUnsearched(unit.path, unit.failure);
     return true;
   }
   if (unit.anyEntry) anyEntry_ = true;
@@ -169,11 +168,7 @@ bool PurgeProgram::ShowUnit(WalkUnit& unit, const std::string& prefix, WalkQueue
   for (const JudgedFile& judged : unit.files) {
     if (judged.code != 0 && !Options.keepGoing && !Options.dryRun)
       HaltWalk(shown, judged.file, judged.code, queue, nextUnit);
-    if (plainRun_) {
-      ProcessMatch(judged.file, false);
-    } else if (!ShowJudged(shown, judged.file, judged.code)) {
-      return false;
-    }
+    if (!ShowOutcome(shown, judged.file, judged.code)) return false;
   }
   if (unit.stopped) return true;
   ShowRunningCount();
@@ -207,11 +202,7 @@ void PurgeProgram::HaltWalk(const ScanUnit& unit, const FoundFile& file, std::ui
         continue;
       }
       ++later;
-      if (plainRun_) {
-        ProcessMatch(judged.file, false);
-      } else {
-        ShowJudged(shown, judged.file, 0);
-      }
+      ShowOutcome(shown, judged.file, 0);
     }
     std::vector<JudgedFile>().swap(next->files);
   }

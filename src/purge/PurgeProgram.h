@@ -177,6 +177,14 @@ class PurgeProgram {
   bool ShowJudged(const ScanUnit& unit, const FoundFile& file, std::uint16_t code);
   // A refused deletion under -k: reported on a line and kept.
   void NoteRefusal(const ScanUnit& unit, const FoundFile& file, std::uint16_t code);
+  // What a walk shows and counts of a file judged apart from the output
+  // (the parallel walk's workers): the plain run's count, or ShowJudged;
+  // false when a dry run stops here.
+  bool ShowOutcome(const ScanUnit& unit, const FoundFile& file, std::uint16_t code);
+  // A directory of a walk that could not be searched (`path` below the
+  // mask's directory), and one past the depth limit: each a notice.
+  void NoteUnsearched(std::string_view path, const SearchError& failure);
+  void NoteTooDeep(std::string_view path);
 
   // The per-file output of a run with options: a line of the listing
   // ("Would erase", "Erased") and the JSON record of a file.

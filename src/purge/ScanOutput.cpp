@@ -50,6 +50,22 @@ void PurgeProgram::NoteRefusal(const ScanUnit& unit, const FoundFile& file, std:
                   ErrorMessage(code));
 }
 
+bool PurgeProgram::ShowOutcome(const ScanUnit& unit, const FoundFile& file, std::uint16_t code) {
+  if (!plainRun_) return ShowJudged(unit, file, code);
+  ProcessMatch(file, false);
+  return true;
+}
+
+void PurgeProgram::NoteUnsearched(std::string_view path, const SearchError& failure) {
+  // A directory on another mount is left out without a word.
+  if (failure.reason.empty()) return;
+  WriteScanNotice("vorlix: cannot search " + std::string(path) + ": " + failure.reason);
+}
+
+void PurgeProgram::NoteTooDeep(std::string_view path) {
+  WriteScanNotice("vorlix: not searched, more than " + std::to_string(MaxDepth) + " levels deep: " + std::string(path));
+}
+
 void PurgeProgram::WriteScanNotice(std::string_view text) {
   Console& out = rt_.console;
   ShowRunningCount();

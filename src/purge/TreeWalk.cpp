@@ -33,16 +33,15 @@ bool PurgeProgram::WalkBelow(DirectorySearch& top, const SearchRequest& request,
     const std::string& parent = levels.back().path;
     std::string path = parent.empty() ? directory.name : parent + "/" + directory.name;
     if (static_cast<int>(levels.size()) >= MaxDepth) {
-      WriteScanNotice("vorlix: not searched, more than " + std::to_string(MaxDepth) + " levels deep: " + path);
+      NoteTooDeep(path);
       continue;
     }
     SearchRequest below = request;
     below.path = path;
     std::unique_ptr<DirectorySearch> search = levels.back().search->Enter(directory, below, failure);
-    // A directory on another mount is left out without a word; one that
-    // cannot be searched is one notice, and the walk goes on.
+    // One that cannot be searched is one notice, and the walk goes on.
     if (!search) {
-      if (!failure.reason.empty()) WriteScanNotice("vorlix: cannot search " + path + ": " + failure.reason);
+      NoteUnsearched(path, failure);
       continue;
     }
     const ScanUnit unit{*search, path, path + "/", prefix + path + "/", path};
