@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <new>
 
 #include "linux/LinuxSystem.h"
 #include "purge/Options.h"
@@ -66,6 +67,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "vorlix: cannot write to standard output: %s\n", std::strerror(error));
       if (status == 0) status = 1;
     }
+  } catch (const std::bad_alloc&) {
+    // The program's own code for a lack of memory, as its halt reports give it.
+    std::fputs("vorlix: not enough memory\n", stderr);
+    return 217;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vorlix: %s\n", e.what());
     return 255;
