@@ -1,6 +1,7 @@
 // vorlix: the entry point. Reads the command line's options, builds the
 // Linux platform, runs the program and returns its exit status after the
-// exit steps and the terminal's restore.
+// exit steps and the terminal's restore; a run that a signal stopped ends by
+// that signal.
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <new>
 
 #include "linux/LinuxSystem.h"
+#include "linux/system/DefaultAction.h"
 #include "purge/Options.h"
 #include "purge/PurgeProgram.h"
 #include "purge/Runtime.h"
@@ -66,6 +68,13 @@ int main(int argc, char** argv) {
     if (const int error = system.records ? system.records->OutputError() : 0; error != 0) {
       std::fprintf(stderr, "vorlix: cannot write to standard output: %s\n", std::strerror(error));
       if (status == 0) status = 1;
+    }
+    // A signal asked the program to stop: the run has written what it did,
+    // the terminal is as it was, and the process now ends by that signal,
+    // so that the caller (a shell, systemd) sees so.
+    if (const int sig = system.runControl.StopSignal(); sig != 0) {
+      RaiseWithDefaultAction(sig);
+      return 128 + sig;
     }
   } catch (const std::bad_alloc&) {
     // The program's own code for a lack of memory, as its halt reports give it.

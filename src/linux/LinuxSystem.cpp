@@ -31,6 +31,7 @@ LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd) 
     frontEnd = std::move(terminal);
   } else {
     auto stream = std::make_unique<StreamFrontEnd>(outputFd, errorFd);
+    stream_ = stream.get();
     if (isatty(inputFd) == 1) {
       inputModes_ = std::make_unique<TerminalModes>(inputFd, errorFd);
       if (!inputModes_->Enter()) inputModes_.reset();
@@ -58,6 +59,11 @@ LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd) 
     recordKeys_ = std::make_unique<RecordsBeforeKeys>(*keys, *records);
     keySource = recordKeys_.get();
   }
+  // From here on a stop signal stops the run instead of ending the program
+  // in its handler, and ends a key wait.
+  runControl.Watch(*frontEnd, stream_, terminal_, records.get());
+  runControl.Install();
+  keys->SetStop(runControl, runControl.WakeFd());
   services_.emplace(Platform{*screen, clock, *speaker, environment, heap, *keySource, files, consoleEvents, &runControl});
 }
 
@@ -71,10 +77,13 @@ void LinuxSystem::Finish() {
   if (finished_) return;
   finished_ = true;
   frontEnd->Finish();
+  if (records) records->Flush();
+  // The handlers go back in the order they came: the run's, then the
+  // terminal's own with its modes.
+  runControl.Uninstall();
   frontEnd->Restore();
   if (inputModes_) inputModes_->Restore();
   screen->SetObserver(nullptr);
-  if (records) records->Flush();
 }
 
 }  // namespace vorlix

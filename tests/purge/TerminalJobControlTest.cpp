@@ -180,8 +180,9 @@ TEST(TerminalJobControl, KeysFromAPipeOutputStartsAtTheShellsCursor) {
   EXPECT_EQ(s.Output().find('\x18'), std::string::npos);
 }
 
-// A signal while the entry form is open: the shell's words and prompt go
-// below the form, never into it.
+// A signal while the entry form is open: the program ends by it, and the
+// shell's words and prompt go below the form (and below what the program
+// said on its way out), never into it.
 TEST(TerminalJobControl, ASignalDuringTheFormLeavesTheCursorBelowIt) {
   TempDir dir;
   PtyOptions options = Options(dir);
@@ -200,6 +201,8 @@ TEST(TerminalJobControl, ASignalDuringTheFormLeavesTheCursorBelowIt) {
   after.pop_back();
   EXPECT_EQ(after.back(), "Terminated");
   after.pop_back();
+  // The program's own last words stand below the form's bottom row.
+  while (!after.empty() && after.back() != form.back()) after.pop_back();
   // The form stays whole above (its top row may have scrolled away).
   ASSERT_GE(after.size() + 1, form.size()) << screen.Text();
   EXPECT_TRUE(std::equal(after.rbegin(), after.rend(), form.rbegin())) << screen.Text();

@@ -7,6 +7,9 @@
 // 26) typed on the terminal stops the program instead of being a key, and
 // after every continue, the wait calls the resume action (which redraws the
 // screen) and goes on waiting for the same key.
+//
+// A stop (SetStop: a signal that asked the program to stop) ends every key
+// wait at once with Esc, and every later one too.
 #pragma once
 
 #include <chrono>
@@ -16,6 +19,7 @@
 
 #include "common/platform/FrontEnd.h"
 #include "common/platform/KeySource.h"
+#include "common/platform/RunControl.h"
 #include "linux/terminal/KeyDecoder.h"
 #include "linux/terminal/TerminalModes.h"
 
@@ -39,6 +43,9 @@ class LinuxKeySource : public KeySource {
   // The modes whose Suspend() a Ctrl-Z calls and whose ContinueFd() the
   // wait watches; `resumed` runs in the wait after every continue.
   void SetJobControl(TerminalModes& modes, std::function<void()> resumed);
+  // The stop that ends the waits, and a descriptor that becomes readable
+  // when it comes (-1: none, the wait is woken by the signal alone).
+  void SetStop(const RunControl& run, int wakeFd);
 
   bool AtEnd() const { return ended_; }
   const KeyDecoder& Decoder() const { return decoder_; }
@@ -59,11 +66,14 @@ class LinuxKeySource : public KeySource {
   void SuspendOnCtrlZ();
   // Runs the resume action when a continue came.
   void CheckContinued();
+  bool Stopped() const { return run_ != nullptr && run_->StopSignal() != 0; }
 
   int fd_;
   bool terminal_;
   TerminalModes* modes_ = nullptr;
   std::function<void()> resumed_;
+  const RunControl* run_ = nullptr;
+  int wakeFd_ = -1;
   FrontEnd& frontEnd_;
   KeyDecoder decoder_;
   bool ended_ = false;

@@ -222,8 +222,11 @@ void TerminalFrontEnd::RemoveResizeHandler() {
   resizeHandler_ = false;
 }
 
-// A failed write means the terminal is gone; its hang-up ends the program.
-void TerminalFrontEnd::WriteOut(std::string_view bytes) { WriteAll(outFd_, bytes); }
+// A failed write means the terminal is gone (hung up): nobody sees what
+// follows, and the run stops at its next look.
+void TerminalFrontEnd::WriteOut(std::string_view bytes) {
+  if (outError_ == 0) outError_ = WriteAll(outFd_, bytes);
+}
 
 void TerminalFrontEnd::Flush() {
   if (!renderer_ || restored_) return;

@@ -86,6 +86,7 @@ class TerminalFrontEnd : public FrontEnd, public ConsoleEvents, public TerminalR
   bool Pauses() const override { return true; }
   void Finish() override;
   void Restore() override;
+  int OutputError() const override { return outError_; }
 
   // ConsoleEvents
   void BellRung() override;
@@ -154,6 +155,9 @@ class TerminalFrontEnd : public FrontEnd, public ConsoleEvents, public TerminalR
   TextScreen* screen_ = nullptr;
   std::unique_ptr<TerminalRenderer> renderer_;
   std::string out_;
+  // The first failed write (a terminal that hung up); nothing more is
+  // tried after it.
+  int outError_ = 0;
   SteadyClock::time_point lastWrite_{};
   bool started_ = false;
   bool restored_ = false;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "linux/system/DefaultAction.h"
 #include "linux/terminal/TerminalSequences.h"
 
 namespace vorlix {
@@ -172,25 +173,6 @@ void TerminalModes::Restore() {
   // A signal that came meanwhile now takes its ordinary course.
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
 }
-
-namespace {
-
-// Sets the default action of `sig`, unblocks it and raises it: the signal
-// then takes its ordinary course (ends or stops the process) before this
-// returns, if it returns. Async-signal-safe.
-void RaiseWithDefaultAction(int sig) {
-  struct sigaction dfl{};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  ::sigaction(sig, &dfl, nullptr);
-  sigset_t unblock;
-  sigemptyset(&unblock);
-  sigaddset(&unblock, sig);
-  ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
-  ::raise(sig);
-}
-
-}  // namespace
 
 void TerminalModes::OnSignal(int sig) {
   const int savedErrno = errno;

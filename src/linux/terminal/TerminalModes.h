@@ -8,7 +8,10 @@
 // (see SetRestoreSequence) to the output and puts the saved modes back. The
 // same happens when the process gets SIGINT, SIGTERM, SIGHUP or SIGQUIT: an
 // async-signal-safe handler restores the terminal and then lets the signal
-// take its default action, so the process still ends by that signal.
+// take its default action, so the process still ends by that signal. (In
+// the program a LinuxRunControl stands before this handler: the first such
+// signal stops the run, which ends by it after its restore; a second one
+// comes here.)
 //
 // Job control: on SIGTSTP (from outside, or raised by Suspend() when the
 // user types Ctrl-Z) the handler writes the prepared leave sequence, puts

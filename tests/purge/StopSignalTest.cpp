@@ -1,0 +1,138 @@
+// What ends a run from outside, with standard output a pipe as under
+// systemd or cron: a stop signal (systemctl stop, a shutdown, a hang-up)
+// ends it by that signal once every erased file has its record and the
+// summary is written; a second signal ends a run stuck in a write at once.
+//
+// A run is caught mid-way without timing: the test reads none of its
+// records until the pipe is full and the program blocks on it.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/ProcessRun.h"
+#include "support/TempDir.h"
+
+namespace vorlix::testsupport {
+namespace {
+
+constexpr int Files = 4000;
+
+void AddOldFiles(TempDir& dir) {
+  for (int i = 0; i < Files; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "f%05d.tmp", i);
+    dir.AddFile(name, 10, 100);
+  }
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The value of "key" in a record line, as written ("" when absent).
+std::string Field(const std::string& record, const std::string& key) {
+  const std::string tag = "\"" + key + "\":";
+  const std::size_t at = record.find(tag);
+  if (at == std::string::npos) return {};
+  std::size_t from = at + tag.size();
+  if (record[from] == '"') {
+    ++from;
+    return record.substr(from, record.find('"', from) - from);
+  }
+  return record.substr(from, record.find_first_of(",}", from) - from);
+}
+
+// Waits, reading nothing, until the pipe whose reading end is `fd` holds a
+// whole pipe's worth: the program writing to it is then blocked.
+bool WaitUntilFull(int fd) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (int held = 0; std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(std::chrono::milliseconds(1)))
+    if (::ioctl(fd, FIONREAD, &held) == 0 && held >= 65536) return true;
+  return false;
+}
+
+// Waits until `sig` is no longer pending for the process: its handler has
+// taken it.
+bool WaitUntilTaken(pid_t pid, int sig) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const unsigned long long bit = 1ull << (sig - 1);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    bool pending = false;
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0)
+        pending = pending || (std::stoull(line.substr(7), nullptr, 16) & bit) != 0;
+    if (!pending) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+const std::vector<std::string> JsonRun = {VORLIX_BINARY, "--json", "-y", "*.tmp", "30", "A"};
+
+TEST(StopSignal, ASignalEndsAJsonRunByItselfWithEveryErasedFileRecorded) {
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    TempDir dir;
+    AddOldFiles(dir);
+    const ProcessResult run = RunProcess(JsonRun, "", dir.Path(), {}, 30000, [&](pid_t pid, int outFd) {
+      ASSERT_TRUE(WaitUntilFull(outFd));
+      ::kill(pid, sig);
+    });
+    EXPECT_EQ(run.signal, sig) << "the caller sees the signal's end\n" << run.err;
+    const std::vector<std::string> records = LinesOf(run.out);
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(Field(records.back(), "type"), "summary") << records.back();
+    std::set<std::string> recorded;
+    for (std::size_t i = 0; i + 1 < records.size(); ++i)
+      if (Field(records[i], "action") == "erased") recorded.insert(Field(records[i], "path"));
+    // Every file that is gone has its record, and every record its file gone.
+    const std::vector<std::string> left = dir.Names();
+    const std::set<std::string> kept(left.begin(), left.end());
+    EXPECT_EQ(static_cast<int>(recorded.size() + kept.size()), Files);
+    for (const std::string& name : recorded) EXPECT_EQ(kept.count(name), 0u) << name;
+    EXPECT_EQ(Field(records.back(), "erased"), std::to_string(recorded.size()));
+  }
+}
+
+// The first signal is taken while the program is blocked on its full
+// output; the second ends it there, without waiting for a reader.
+TEST(StopSignal, ASecondSignalEndsARunStuckInAWriteAtOnce) {
+  TempDir dir;
+  AddOldFiles(dir);
+  int ended = -1;
+  RunProcess(JsonRun, "", dir.Path(), {}, 30000, [&](pid_t pid, int outFd) {
+    ASSERT_TRUE(WaitUntilFull(outFd));
+    ::kill(pid, SIGTERM);
+    ASSERT_TRUE(WaitUntilTaken(pid, SIGTERM));
+    ::kill(pid, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (::waitpid(pid, &status, WNOHANG) == pid) {
+        ended = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  EXPECT_EQ(ended, SIGTERM) << "ended by the second signal while its output was full";
+}
+
+}  // namespace
+}  // namespace vorlix::testsupport
