@@ -119,6 +119,7 @@ bool LinuxRunControl::OutputFailed() const {
 
 void LinuxRunControl::FlushOutput() {
   if (stream_ != nullptr) stream_->Flush();
+  if (terminal_ != nullptr) terminal_->TakeContinue();
   if (records_ != nullptr) records_->Flush();
 }
 

@@ -12,7 +12,8 @@
 //
 // The output's part: OutputFailed() once a write of the console's output or
 // of the records failed; FlushOutput() writes the stream's lines and the
-// records now.
+// records now, and has a stopped terminal's picture drawn again after its
+// continue.
 #pragma once
 
 #include <signal.h>

@@ -35,6 +35,10 @@ void LinuxKeySource::SetStop(const RunControl& run, int wakeFd) {
   wakeFd_ = wakeFd;
 }
 
+void LinuxKeySource::QuestionsOver() {
+  if (modes_ != nullptr) modes_->EnableSignalKeys();
+}
+
 bool LinuxKeySource::KeyWaiting() {
   // Stopped: the Esc that ReadKey gives is waiting.
   if (Stopped()) return true;

@@ -6,7 +6,9 @@
 // Job control, once SetJobControl gave it the terminal's modes: Ctrl-Z (key
 // 26) typed on the terminal stops the program instead of being a key, and
 // after every continue, the wait calls the resume action (which redraws the
-// screen) and goes on waiting for the same key.
+// screen) and goes on waiting for the same key. Once the questions are over
+// (QuestionsOver), the terminal's own signal keys work again (Ctrl-C,
+// Ctrl-\ and Ctrl-Z raise their signals), and no key is read.
 //
 // A stop (SetStop: a signal that asked the program to stop) ends every key
 // wait at once with Esc, and every later one too.
@@ -39,6 +41,9 @@ class LinuxKeySource : public KeySource {
   // On a terminal: drops the keys waiting in the decoder and in the
   // terminal's input queue.
   void DiscardWaiting() override;
+  // No key is read from now on: the terminal (with job control) gets its
+  // signal keys back.
+  void QuestionsOver() override;
 
   // The modes whose Suspend() a Ctrl-Z calls and whose ContinueFd() the
   // wait watches; `resumed` runs in the wait after every continue.

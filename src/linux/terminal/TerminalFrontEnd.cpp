@@ -228,8 +228,14 @@ void TerminalFrontEnd::WriteOut(std::string_view bytes) {
   if (outError_ == 0) outError_ = WriteAll(outFd_, bytes);
 }
 
+void TerminalFrontEnd::TakeContinue() {
+  if (renderer_ && !restored_ && modes_.TakeContinued()) Resumed();
+}
+
 void TerminalFrontEnd::Flush() {
   if (!renderer_ || restored_) return;
+  // After a stop during a run, where no key wait redraws: the whole picture.
+  TakeContinue();
   if (resizeSeen) {
     resizeSeen = 0;
     ReadSize();

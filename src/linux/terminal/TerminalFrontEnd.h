@@ -80,6 +80,11 @@ class TerminalFrontEnd : public FrontEnd, public ConsoleEvents, public TerminalR
   // again from the model at the terminal's size now.
   void Resumed();
 
+  // Draws the whole picture again when the program was stopped and
+  // continued since the last look (the key wait does it at a question; a
+  // run's flushes do it while no key is read).
+  void TakeContinue();
+
   // FrontEnd
   void Flush() override;
   void Tone() override;

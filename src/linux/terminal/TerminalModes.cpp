@@ -3,6 +3,7 @@
 #include "linux/terminal/TerminalModes.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,6 +52,28 @@ termios TerminalModes::RawModes(const termios& saved) {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   return raw;
+}
+
+termios TerminalModes::SignalKeyModes(const termios& raw) {
+  termios modes = raw;
+  modes.c_lflag |= static_cast<tcflag_t>(ISIG | NOFLSH);
+  return modes;
+}
+
+bool TerminalModes::EnableSignalKeys() {
+  if (!active_) return false;
+  // The stop handler takes raw_ again at a continue: it must never see it
+  // half-written.
+  sigset_t block;
+  sigset_t old;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTSTP);
+  ::pthread_sigmask(SIG_BLOCK, &block, &old);
+  raw_ = SignalKeyModes(raw_);
+  // TCSANOW: the keys waiting in the input stay where they are.
+  ::tcsetattr(terminalFd_, TCSANOW, &raw_);
+  ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  return true;
 }
 
 bool TerminalModes::Enter() {

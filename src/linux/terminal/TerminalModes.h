@@ -4,7 +4,10 @@
 // Enter() saves the termios of the terminal and switches it to raw mode for
 // the run: no echo, no line editing, no signals from keys (Ctrl-C arrives as
 // the byte 3), no flow control, no CR-to-NL translation of input; output
-// processing stays as it was. Restore() writes the prepared restore sequence
+// processing stays as it was. Once no key will be read any more (an
+// automatic run under way), EnableSignalKeys() gives the terminal's signal
+// keys their meaning back: Ctrl-C, Ctrl-\ and Ctrl-Z raise their signals,
+// while echo stays off and nothing typed is flushed. Restore() writes the prepared restore sequence
 // (see SetRestoreSequence) to the output and puts the saved modes back. The
 // same happens when the process gets SIGINT, SIGTERM, SIGHUP or SIGQUIT: an
 // async-signal-safe handler restores the terminal and then lets the signal
@@ -57,6 +60,13 @@ class TerminalModes {
   // sequence and a line end (when the restore sequence is not empty).
   void SetLeaveSequence(std::string_view bytes);
 
+  // From now on the terminal's own signal keys raise their signals (ISIG),
+  // and they flush nothing (NOFLSH): what the user types ahead stays for
+  // the shell, and nothing drawn is lost. Echo and line editing stay off;
+  // nothing is discarded. The modes taken again at a continue are these.
+  // False when not entered.
+  bool EnableSignalKeys();
+
   // Stops the process group as Ctrl-Z in a terminal's own modes would; the
   // call returns once the program is continued. False (nothing done) when
   // not entered or when SIGTSTP is ignored (no job control).
@@ -71,8 +81,10 @@ class TerminalModes {
   // signal handlers. Does nothing when not entered; safe to call twice.
   void Restore();
 
-  // The raw modes made from the saved ones.
+  // The raw modes made from the saved ones, and those modes with the
+  // signal keys on.
   static termios RawModes(const termios& saved);
+  static termios SignalKeyModes(const termios& raw);
   const termios& SavedModes() const { return saved_; }
 
  private:
