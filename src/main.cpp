@@ -39,8 +39,13 @@ int main(int argc, char** argv) {
     // is shown on standard error: in the terminal when it is one (where the
     // user reads the warning and answers it), as plain text otherwise.
     const bool json = call.options.json;
+    // A dry run asks nothing, and neither does an automatic run answered by
+    // --yes: such a run leaves the terminal's modes alone (so it also runs
+    // in the background of a shell).
+    const bool readsKeys = !(call.kind == Invocation::Kind::Run && call.operands.size() == 3 &&
+                             (call.options.dryRun || (call.options.yes && call.operands[2] == "A")));
     LinuxSystem system(STDIN_FILENO, json ? STDERR_FILENO : STDOUT_FILENO, STDERR_FILENO,
-                       json ? STDOUT_FILENO : -1);
+                       json ? STDOUT_FILENO : -1, readsKeys);
     Runtime runtime(system.Services());
     PurgeProgram program(runtime);
     program.Options = call.options;

@@ -11,7 +11,7 @@
 
 namespace vorlix {
 
-LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd) {
+LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd, bool readsKeys) {
   std::string typeAhead;
   const std::optional<std::string> term = environment.Variable("TERM");
   // A terminal that cannot place its cursor (TERM=dumb, a printing terminal)
@@ -20,6 +20,7 @@ LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd) 
     TerminalFacts facts;
     facts.term = term;
     facts.noColor = environment.ColoursRefused();
+    facts.readsKeys = readsKeys;
     auto terminal = std::make_unique<TerminalFrontEnd>(inputFd, outputFd, facts);
     terminal->Start();
     screen = std::make_unique<TextScreen>(terminal->ScreenRows(), terminal->Monochrome());
@@ -32,7 +33,7 @@ LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd) 
   } else {
     auto stream = std::make_unique<StreamFrontEnd>(outputFd, errorFd);
     stream_ = stream.get();
-    if (isatty(inputFd) == 1) {
+    if (readsKeys && isatty(inputFd) == 1) {
       inputModes_ = std::make_unique<TerminalModes>(inputFd, errorFd);
       if (!inputModes_->Enter()) inputModes_.reset();
     }
@@ -44,6 +45,7 @@ LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd) 
     frontEnd = std::move(stream);
   }
   keys = std::make_unique<LinuxKeySource>(inputFd, *frontEnd, term, typeAhead);
+  if (!readsKeys) keys->LeaveTerminalAlone();
   // Ctrl-Z and a stop from outside hand the terminal back; at the continue
   // a terminal's picture is drawn again (a stream's output needs nothing).
   if (terminal_ != nullptr && terminal_->Modes().Active()) {

@@ -5,7 +5,8 @@
 // keyboard, speaker, clock, environment and file system, and hands them out
 // as one Platform, the front-end hearing the console's events, and the
 // run's control (LinuxRunControl: the stop signals, the output's failures).
-// Finish() leaves the terminal as it was found.
+// Finish() leaves the terminal as it was found. A run that will read no key
+// leaves the terminal's modes as they are from start to end.
 #pragma once
 
 #include <memory>
@@ -34,7 +35,9 @@ class TerminalFrontEnd;
 class LinuxSystem {
  public:
   // `recordsFd` >= 0: the records of the run are written there (records).
-  LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd = -1);
+  // `readsKeys` false: the run will read no key at all (an automatic run
+  // answered by --yes, a dry run), so no terminal's modes are changed.
+  LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd = -1, bool readsKeys = true);
   ~LinuxSystem();
   LinuxSystem(const LinuxSystem&) = delete;
   LinuxSystem& operator=(const LinuxSystem&) = delete;

@@ -53,7 +53,7 @@ bool LinuxKeySource::KeyWaiting() {
 }
 
 void LinuxKeySource::DiscardWaiting() {
-  if (!terminal_) return;
+  if (!terminal_ || leaveTerminal_) return;
   ::tcflush(fd_, TCIFLUSH);
   decoder_.Discard();
 }

@@ -48,6 +48,10 @@ class LinuxKeySource : public KeySource {
   // The modes whose Suspend() a Ctrl-Z calls and whose ContinueFd() the
   // wait watches; `resumed` runs in the wait after every continue.
   void SetJobControl(TerminalModes& modes, std::function<void()> resumed);
+  // For a run that reads no key at all: the terminal is never touched, not
+  // even to drop what was typed ahead (that stays for the shell, and from
+  // the background the flush would stop the program).
+  void LeaveTerminalAlone() { leaveTerminal_ = true; }
   // The stop that ends the waits, and a descriptor that becomes readable
   // when it comes (-1: none, the wait is woken by the signal alone).
   void SetStop(const RunControl& run, int wakeFd);
@@ -75,6 +79,7 @@ class LinuxKeySource : public KeySource {
 
   int fd_;
   bool terminal_;
+  bool leaveTerminal_ = false;
   TerminalModes* modes_ = nullptr;
   std::function<void()> resumed_;
   const RunControl* run_ = nullptr;

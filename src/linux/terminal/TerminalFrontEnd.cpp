@@ -149,14 +149,17 @@ void TerminalFrontEnd::AskCursor(int& row, int& col) {
     return;
   }
   if (modes_.Active()) return;
-  // The keys come from elsewhere (a pipe): the controlling terminal, when it
-  // is the one the output goes to (its session is ours), is opened for the
-  // question alone, in raw mode for as long as it takes.
+  // The keys come from elsewhere (a pipe), or none will be read: the
+  // controlling terminal, when it is the one the output goes to (its
+  // session is ours), is opened for the question alone, in raw mode for as
+  // long as it takes. Only in the terminal's foreground: in the background
+  // that change of modes would stop the program (SIGTTOU), and the cursor
+  // is taken to stand on the bottom row.
   if (::tcgetsid(outFd_) != ::getsid(0)) return;
   const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (tty < 0) return;
   termios saved{};
-  if (::tcgetattr(tty, &saved) == 0) {
+  if (::tcgetpgrp(tty) == ::getpgrp() && ::tcgetattr(tty, &saved) == 0) {
     const termios raw = TerminalModes::RawModes(saved);
     if (::tcsetattr(tty, TCSANOW, &raw) == 0) {
       // What else is read was typed at the terminal, not sent to the
@@ -176,7 +179,7 @@ void TerminalFrontEnd::Start() {
   // The keyboard puts the keypad in application mode; an end by a signal
   // must take it out again.
   modes_.SetRestoreSequence(terminal::KeypadReset);
-  modes_.Enter();
+  if (facts_.readsKeys) modes_.Enter();
   ReadSize();
   const Traits traits = TraitsOf(facts_.term);
   colours_ = traits.colours;
