@@ -1,7 +1,8 @@
 // What ends a run from outside, with standard output a pipe as under
 // systemd or cron: a stop signal (systemctl stop, a shutdown, a hang-up)
 // ends it by that signal once every erased file has its record and the
-// summary is written; a second signal ends a run stuck in a write at once.
+// summary is written; a second signal ends a run stuck in a write at once;
+// an output that cannot be written ends the run with 1.
 //
 // A run is caught mid-way without timing: the test reads none of its
 // records until the pipe is full and the program blocks on it.
@@ -132,6 +133,27 @@ TEST(StopSignal, ASecondSignalEndsARunStuckInAWriteAtOnce) {
     }
   });
   EXPECT_EQ(ended, SIGTERM) << "ended by the second signal while its output was full";
+}
+
+// An output that takes nothing more (a full disk, a reader that went away
+// with SIGPIPE ignored): the reason on standard error, and status 1.
+TEST(StopSignal, AnOutputThatCannotBeWrittenEndsTheRunWithOne) {
+  struct Case {
+    const char* name;
+    std::string redirection;  // of the run's records
+    std::string reason;
+  };
+  for (const Case& c : {Case{"full disk", "> /dev/full", "No space left on device"},
+                        Case{"closed pipe", "| head -c 10 > /dev/null", "Broken pipe"}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    AddOldFiles(dir);
+    const std::string script =
+        "trap '' PIPE; { \"$0\" --json -y '*.tmp' 30 A; echo \"status $?\" >&2; } " + c.redirection;
+    const ProcessResult run = RunProcess({"/bin/sh", "-c", script, VORLIX_BINARY}, "", dir.Path());
+    EXPECT_NE(run.err.find("status 1\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("vorlix: cannot write to standard output: " + c.reason), std::string::npos) << run.err;
+  }
 }
 
 }  // namespace
