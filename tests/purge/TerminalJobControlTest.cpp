@@ -1,7 +1,8 @@
 // The purge at home in a terminal with a shell around it: a stop and a
 // continue (Ctrl-Z or SIGTSTP, then the shell's fg), Ctrl-C at a question,
-// keys typed ahead of the confirmation, a signal while the entry form is
-// open, and keys from a pipe with the output on the terminal.
+// keys typed ahead of the confirmation (before the program, or with the
+// entry form's last key), a signal while the entry form is open, and keys
+// from a pipe with the output on the terminal.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -154,6 +155,27 @@ TEST(TerminalJobControl, AKeyTypedAheadNeverConfirmsADeletion) {
   EXPECT_TRUE(dir.Exists("a.tmp"));
   s.Send("y");
   ASSERT_TRUE(s.WaitFor("status 0")) << s.Screen().Text();
+  EXPECT_FALSE(dir.Exists("a.tmp"));
+}
+
+// A "y" typed with the key that ends the entry form (in one write, as a
+// quick typist's keys arrive) answers no confirmation either: the warning
+// waits for a key pressed once it is shown.
+TEST(TerminalJobControl, AKeyTypedWithTheFormsLastKeyNeverConfirmsADeletion) {
+  TempDir dir;
+  dir.AddFile("a.tmp", 10, 100);
+  PtyOptions options = Options(dir);
+  options.argv = {VORLIX_BINARY};
+  PtySession s(options);
+  ASSERT_TRUE(s.WaitFor("Esc = Abort")) << s.Screen().Text();
+  // Mask, days, and "N" (no question per file) ending the last field.
+  s.Send("*.tmp\r30\rNy");
+  ASSERT_TRUE(s.WaitFor("CONTINUE?")) << s.Screen().Text();
+  s.Pump(PtySession::Millis(300));
+  EXPECT_FALSE(s.Screen().Contains("Yes")) << s.Screen().Text();
+  EXPECT_TRUE(dir.Exists("a.tmp"));
+  s.Send("y");
+  EXPECT_EQ(s.Wait(), 0);
   EXPECT_FALSE(dir.Exists("a.tmp"));
 }
 
