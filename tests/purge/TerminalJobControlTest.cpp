@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,40 @@ TEST(TerminalJobControl, AStopAndAContinueHandTheTerminalBackAndAskAgain) {
     EXPECT_TRUE(dir.Exists("b.tmp"));
     EXPECT_NE(s.Screen().Text().find("Total Files Erased: 1"), std::string::npos);
   }
+}
+
+// A stop at the bottom of a full terminal: the shell's lines scroll the
+// program's picture up, and after fg the picture is drawn again whole, each
+// of its rows as the program wrote it and nothing of what scrolled.
+TEST(TerminalJobControl, AfterAContinueAtTheBottomThePictureIsWholeAgain) {
+  TempDir dir;
+  for (const char* name : {"a.tmp", "b.tmp", "c.tmp"}) dir.AddFile(name, 10, 100);
+  PtyOptions options =
+      UnderShell(dir, "\"$V\" '*.tmp' 30 M; echo \"stopped $?\"; read go; fg >/dev/null; echo \"status $?\"", true);
+  for (int i = 0; i < 24; ++i) options.shownFirst += "earlier line " + std::to_string(i) + " with some words\r\n";
+  PtySession s(options);
+  ASSERT_TRUE(s.WaitFor("Erase a.tmp")) << s.Screen().Text();
+  s.Send("y");
+  ASSERT_TRUE(s.WaitFor("Erase b.tmp")) << s.Screen().Text();
+  const std::vector<std::string> before = TextRows(s.Screen(), 25);
+  s.Send("\x1a");
+  ASSERT_TRUE(s.WaitFor("stopped 148")) << s.Screen().Text();
+  s.Send("\n");  // the shell's fg
+  ASSERT_TRUE(s.WaitUntil([&] { return !s.Screen().Contains("stopped"); })) << s.Screen().Text();
+  s.Pump(PtySession::Millis(100));
+  const std::vector<std::string> after = TextRows(s.Screen(), 25);
+  // The program's rows, from its first line down to the question.
+  auto from = [](const std::vector<std::string>& rows) {
+    const auto first = std::find_if(rows.begin(), rows.end(),
+                                    [](const std::string& row) { return row.rfind("VORLIX Version", 0) == 0; });
+    return std::vector<std::string>(first, rows.end());
+  };
+  EXPECT_EQ(from(after), from(before)) << s.Screen().Text();
+  EXPECT_EQ(after.size(), from(before).size()) << "only the program's rows show\n" << s.Screen().Text();
+  EXPECT_EQ(s.Screen().CursorRow(), 25);
+  s.Send("n");
+  s.Send("n");
+  ASSERT_TRUE(s.WaitFor("status 0")) << s.Screen().Text();
 }
 
 // The entry form stopped from outside and brought back: the whole form is

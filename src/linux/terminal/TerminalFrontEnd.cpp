@@ -268,19 +268,16 @@ void TerminalFrontEnd::Resumed() {
   ReadSize();
   renderer_->SetTerminalSize(termRows_, termCols_);
   if (screen_) screen_->SetDisplaySize(termRows_, termCols_);
-  // What the shell wrote while the program was stopped stands below the
-  // cursor's row, where the program has drawn nothing yet in a command-line
-  // run (a form covers those rows, and is drawn again over them anyway).
-  std::string erase;
-  const int cursorRow = screen_ ? renderer_->TerminalRow(screen_->CursorRow()) : termRows_;
-  if (cursorRow >= 0 && cursorRow < termRows_) {
-    erase += terminal::ResetAttributes;
-    erase += terminal::Csi;
-    erase += std::to_string(cursorRow + 1);
-    erase += ";1";
-    erase += terminal::CursorTo;
-    erase += terminal::EraseBelow;
-  }
+  // What the shell wrote while the program was stopped went below the
+  // picture, and when the picture reached the bottom rows it scrolled the
+  // screen: the program's rows then stand higher than they were, with the
+  // shell's lines among them. So the whole screen is cleared and the picture
+  // drawn again where it was (the shell's earlier lines above it go too).
+  std::string erase(terminal::ResetAttributes);
+  erase += terminal::Csi;
+  erase += "1;1";
+  erase += terminal::CursorTo;
+  erase += terminal::EraseBelow;
   WriteOut(erase);
   renderer_->Redraw();
   Flush();
