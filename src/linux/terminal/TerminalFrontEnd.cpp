@@ -143,12 +143,12 @@ bool TerminalFrontEnd::ReadCursorAnswer(int answerFd, int& row, int& col, std::s
 void TerminalFrontEnd::AskCursor(int& row, int& col) {
   // The answer comes on the terminal's input side, which must be in raw
   // mode, or the answer would be echoed and left for the shell.
-  if (modes_.Active() && SameTerminal(inFd_, outFd_)) {
+  if (modes_.ChangesModes() && SameTerminal(inFd_, outFd_)) {
     // Bytes other than the answer are keys typed meanwhile, for the keyboard.
     answered_ = ReadCursorAnswer(inFd_, row, col, typeAhead_);
     return;
   }
-  if (modes_.Active()) return;
+  if (modes_.ChangesModes()) return;
   // The keys come from elsewhere (a pipe), or none will be read: the
   // controlling terminal, when it is the one the output goes to (its
   // session is ours), is opened for the question alone, in raw mode for as
@@ -179,7 +179,13 @@ void TerminalFrontEnd::Start() {
   // The keyboard puts the keypad in application mode; an end by a signal
   // must take it out again.
   modes_.SetRestoreSequence(terminal::KeypadReset);
-  if (facts_.readsKeys) modes_.Enter();
+  // Without keys the modes are only watched: the end's sequences and the
+  // stop's leave and redraw, with the terminal's own modes throughout.
+  if (facts_.readsKeys) {
+    modes_.Enter();
+  } else {
+    modes_.Watch();
+  }
   ReadSize();
   const Traits traits = TraitsOf(facts_.term);
   colours_ = traits.colours;

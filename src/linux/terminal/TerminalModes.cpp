@@ -62,6 +62,8 @@ termios TerminalModes::SignalKeyModes(const termios& raw) {
 
 bool TerminalModes::EnableSignalKeys() {
   if (!active_) return false;
+  // Watching: the terminal has its own modes, signal keys and all.
+  if (!changesModes_) return true;
   // The stop handler takes raw_ again at a continue: it must never see it
   // half-written.
   sigset_t block;
@@ -76,14 +78,21 @@ bool TerminalModes::EnableSignalKeys() {
   return true;
 }
 
-bool TerminalModes::Enter() {
+bool TerminalModes::Enter() { return Begin(true); }
+
+bool TerminalModes::Watch() { return Begin(false); }
+
+bool TerminalModes::Begin(bool changeModes) {
   if (active_) return true;
   if (activeModes.load() != nullptr) return false;
   if (::tcgetattr(terminalFd_, &saved_) != 0) return false;
-  raw_ = RawModes(saved_);
-  if (::tcsetattr(terminalFd_, TCSANOW, &raw_) != 0) return false;
-  // Keys typed before the program started answer none of its questions.
-  ::tcflush(terminalFd_, TCIFLUSH);
+  changesModes_ = changeModes;
+  raw_ = changeModes ? RawModes(saved_) : saved_;
+  if (changeModes) {
+    if (::tcsetattr(terminalFd_, TCSANOW, &raw_) != 0) return false;
+    // Keys typed before the program started answer none of its questions.
+    ::tcflush(terminalFd_, TCIFLUSH);
+  }
   if (::pipe2(continuePipe_, O_NONBLOCK | O_CLOEXEC) != 0) continuePipe_[0] = continuePipe_[1] = -1;
   active_ = true;
   activeModes.store(this);
@@ -156,7 +165,7 @@ void TerminalModes::SetRestoreSequence(std::string_view bytes) {
 void TerminalModes::WriteRestore() const {
   const Sequence& s = sequences_[static_cast<std::size_t>(current_)];
   WriteRestoreBytes(outputFd_, s.bytes.data(), s.size);
-  ::tcsetattr(terminalFd_, TCSANOW, &saved_);
+  if (changesModes_) ::tcsetattr(terminalFd_, TCSANOW, &saved_);
 }
 
 void TerminalModes::WriteLeave() const {
@@ -170,7 +179,7 @@ void TerminalModes::WriteLeave() const {
   }
   const Sequence& s = leaves_[static_cast<std::size_t>(currentLeave_)];
   WriteRestoreBytes(outputFd_, s.bytes.data(), s.size);
-  ::tcsetattr(terminalFd_, TCSANOW, &saved_);
+  if (changesModes_) ::tcsetattr(terminalFd_, TCSANOW, &saved_);
 }
 
 void TerminalModes::Restore() {
@@ -225,7 +234,7 @@ void TerminalModes::OnStop(int) {
   action.sa_flags = 0;
   ::sigaction(SIGTSTP, &action, nullptr);
   if (modes && activeModes.load() == modes) {
-    ::tcsetattr(modes->terminalFd_, TCSANOW, &modes->raw_);
+    if (modes->changesModes_) ::tcsetattr(modes->terminalFd_, TCSANOW, &modes->raw_);
     const char byte = 'c';
     [[maybe_unused]] const ssize_t n = ::write(modes->continuePipe_[1], &byte, 1);
   }

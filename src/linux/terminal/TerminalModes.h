@@ -20,8 +20,9 @@
 // user types Ctrl-Z) the handler writes the prepared leave sequence, puts
 // the saved modes back and stops the process; when it is continued, the
 // handler takes raw mode again and writes a byte to a pipe (ContinueFd) that
-// the key wait polls, so that the redraw happens there and not in the
-// handler.
+// the key wait (or, during a run, the next flush) looks at, so that the
+// redraw happens there and not in the handler. Watch() does all of this
+// without ever setting a mode, for a run that reads no key.
 #pragma once
 
 #include <signal.h>
@@ -47,7 +48,13 @@ class TerminalModes {
   // handlers. False (and nothing changed) when the fd is not a terminal.
   // Only one TerminalModes can be entered at a time.
   bool Enter();
+  // The same for a run that reads no key: the handlers, the sequences and
+  // the continue pipe, but no mode is ever set (from the background that
+  // would stop the program) and no key discarded.
+  bool Watch();
   bool Active() const { return active_; }
+  // Entered (not watching): the terminal is in raw mode.
+  bool ChangesModes() const { return active_ && changesModes_; }
 
   // The bytes written to the output at every end, before the modes are put
   // back. They are copied into a fixed buffer that the signal handler can
@@ -100,10 +107,12 @@ class TerminalModes {
   // saved modes.
   void WriteLeave() const;
   void InstallStopHandler();
+  bool Begin(bool changeModes);
 
   int terminalFd_;
   int outputFd_;
   bool active_ = false;
+  bool changesModes_ = true;
   termios saved_{};
   // Two buffers: the handler reads the one that `current_` names while the
   // other is being filled.
