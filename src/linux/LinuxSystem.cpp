@@ -83,6 +83,7 @@ void LinuxSystem::Finish() {
   // The handlers go back in the order they came: the run's, then the
   // terminal's own with its modes.
   runControl.Uninstall();
+  if (terminal_ != nullptr && runControl.StopSignal() != 0) terminal_->EndsBySignal();
   frontEnd->Restore();
   if (inputModes_) inputModes_->Restore();
   screen->SetObserver(nullptr);

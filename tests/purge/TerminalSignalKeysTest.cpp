@@ -56,9 +56,8 @@ bool Cooked(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO)) == 
 int FilesLeft(const TempDir& dir) { return static_cast<int>(dir.Names().size()); }
 
 // Confirms the warning and waits, reading nothing, until the run has given
-// the terminal its signal keys (the deletions have begun or are about to).
-// With --yes the terminal keeps its own modes: the wait is for the first
-// deletions.
+// the terminal its signal keys and begun to delete. With --yes the terminal
+// keeps its own modes: the wait is for the first deletions alone.
 void ConfirmAndWaitForTheRun(PtySession& s, bool yes, const TempDir& dir) {
   if (yes) {
     // Read while waiting: the terminal answers the program's question for
@@ -73,6 +72,9 @@ void ConfirmAndWaitForTheRun(PtySession& s, bool yes, const TempDir& dir) {
   ASSERT_TRUE(s.WaitForModes(SignalKeysOn));
   const termios modes = s.Modes();
   EXPECT_EQ(modes.c_lflag & (ECHO | ICANON), 0u) << "echo stays off during the run";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (FilesLeft(dir) == Files && std::chrono::steady_clock::now() < deadline) ::poll(nullptr, 0, 1);
+  ASSERT_LT(FilesLeft(dir), Files);
 }
 
 TEST(TerminalSignalKeys, KeysDuringAnAutomaticRun) {

@@ -313,7 +313,8 @@ void TerminalFrontEnd::Restore() {
   restored_ = true;
   if (!started_) return;
   RemoveResizeHandler();
-  std::string sequence = renderer_ ? renderer_->RestoreSequence() : std::string();
+  std::string sequence;
+  if (renderer_) sequence = endsBySignal_ ? renderer_->LeaveSequence() : renderer_->RestoreSequence();
   sequence += terminal::KeypadReset;
   if (modes_.Active()) {
     modes_.SetRestoreSequence(sequence);

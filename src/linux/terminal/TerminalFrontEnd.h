@@ -90,6 +90,11 @@ class TerminalFrontEnd : public FrontEnd, public ConsoleEvents, public TerminalR
   // run's flushes do it while no key is read).
   void TakeContinue();
 
+  // The program ends by a signal (its run stopped for one): Restore puts
+  // the cursor on a fresh line below everything drawn, as the signal's own
+  // end does, for the shell's word about the signal and its prompt.
+  void EndsBySignal() { endsBySignal_ = true; }
+
   // FrontEnd
   void Flush() override;
   void Tone() override;
@@ -171,6 +176,7 @@ class TerminalFrontEnd : public FrontEnd, public ConsoleEvents, public TerminalR
   SteadyClock::time_point lastWrite_{};
   bool started_ = false;
   bool restored_ = false;
+  bool endsBySignal_ = false;
   bool resizeHandler_ = false;
   struct sigaction previousResize_{};
 };
