@@ -114,6 +114,10 @@ TEST(StopSignal, ASignalEndsAJsonRunByItselfWithEveryErasedFileRecorded) {
 // The first signal is taken while the program is blocked on its full
 // output; the second ends it there, without waiting for a reader.
 TEST(StopSignal, ASecondSignalEndsARunStuckInAWriteAtOnce) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "under ThreadSanitizer a signal reaches the program's handler only between its calls, "
+                  "never during the blocked write";
+#endif
   TempDir dir;
   AddOldFiles(dir);
   int ended = -1;
