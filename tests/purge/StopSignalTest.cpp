@@ -111,6 +111,22 @@ TEST(StopSignal, ASignalEndsAJsonRunByItselfWithEveryErasedFileRecorded) {
   }
 }
 
+// A signal that the caller ignores (nohup, a trap '') stays ignored: the run
+// goes on to its end.
+TEST(StopSignal, ASignalTheCallerIgnoresStaysIgnored) {
+  TempDir dir;
+  AddOldFiles(dir);
+  const ProcessResult run =
+      RunProcess({"/bin/sh", "-c", "trap '' TERM; exec \"$0\" --json -y '*.tmp' 30 A", VORLIX_BINARY}, "", dir.Path(),
+                 {}, 30000, [&](pid_t pid, int outFd) {
+                   ASSERT_TRUE(WaitUntilFull(outFd));
+                   ::kill(pid, SIGTERM);
+                 });
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(dir.Names().empty());
+}
+
 // The first signal is taken while the program is blocked on its full
 // output; the second ends it there, without waiting for a reader.
 TEST(StopSignal, ASecondSignalEndsARunStuckInAWriteAtOnce) {
