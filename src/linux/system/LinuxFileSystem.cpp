@@ -22,6 +22,8 @@
 #include "common/errors/ErrorCodes.h"
 #include "common/platform/FilePattern.h"
 #include "linux/system/LocalDates.h"
+#include "linux/system/SafeDirectoryWalk.h"
+#include "linux/system/SearchErrors.h"
 
 namespace vorlix {
 namespace {
@@ -32,45 +34,6 @@ constexpr unsigned StatxMountId = STATX_MNT_ID;
 #else
 constexpr unsigned StatxMountId = 0x1000U;
 #endif
-
-// The system's message for an errno value; strerror may share one buffer
-// between threads, strerror_r does not.
-std::string SystemMessage(int error) {
-  char buffer[256];
-  // The GNU strerror_r returns its text, in the buffer or a constant one.
-  const char* text = ::strerror_r(error, buffer, sizeof buffer);
-  return text != nullptr ? std::string(text) : std::string("Unknown error ") + std::to_string(error);
-}
-
-// Why a directory cannot be searched, for an errno value: the system's
-// message and the error-table code.
-SearchError SearchErrorOf(int error) {
-  SearchError failure;
-  failure.reason = SystemMessage(error);
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-    case ELOOP:
-    case ENAMETOOLONG:
-      failure.code = error_code::PathNotFound;
-      break;
-    case EACCES:
-    case EPERM:
-      failure.code = error_code::AccessDenied;
-      break;
-    case EMFILE:
-    case ENFILE:
-      failure.code = error_code::TooManyOpenFiles;
-      break;
-    case ENOMEM:
-      failure.code = error_code::NotEnoughMemory;
-      break;
-    default:
-      failure.code = error_code::GeneralFailure;
-      break;
-  }
-  return failure;
-}
 
 // A descriptor closed when it goes.
 class FileDescriptor {
@@ -502,16 +465,10 @@ std::uint16_t DeletionErrorCode(int error) {
 
 std::unique_ptr<DirectorySearch> LinuxFileSystem::Open(std::string_view directoryName, const SearchRequest& request,
                                                        SearchError& failure) {
-  const std::string path(directoryName);
-  if (path.find('\0') != std::string::npos) {
-    failure = SearchErrorOf(ENOENT);
-    return nullptr;
-  }
-  FileDescriptor directory(::open(path.c_str(), O_DIRECTORY | O_RDONLY | O_CLOEXEC));
-  if (directory.Get() < 0) {
-    failure = SearchErrorOf(errno);
-    return nullptr;
-  }
+  // One component at a time, and never through a name another user
+  // controls (SafeDirectoryWalk.h); the search then keeps to the descriptor.
+  FileDescriptor directory(OpenDirectorySafely(directoryName, failure));
+  if (directory.Get() < 0) return nullptr;
   DirectoryLook self;
   if (!LookAtDirectory(directory.Get(), self, failure)) return nullptr;
   NameList names;

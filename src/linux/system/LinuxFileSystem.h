@@ -1,8 +1,10 @@
 // LinuxFileSystem: the directory search and deletion on the real file system.
 //
-// A search opens the mask's directory once and keeps that descriptor for its
-// whole life: the listing and every deletion act on it, so a directory that
-// is renamed or replaced after the scan starts is never looked up again.
+// A search opens the mask's directory once, one component at a time and
+// through no link or directory another user controls (SafeDirectoryWalk.h),
+// and keeps that descriptor for its whole life: the listing and every
+// deletion act on it, so a directory that is renamed or replaced after the
+// scan starts is never looked up again.
 // The matching regular files are read in full when the search opens and
 // handed out in byte order of their names. A subdirectory is opened with
 // openat on its parent's descriptor, O_NOFOLLOW and O_DIRECTORY, and must be
