@@ -24,6 +24,7 @@
 #include "linux/system/LocalDates.h"
 #include "linux/system/SafeDirectoryWalk.h"
 #include "linux/system/SearchErrors.h"
+#include "linux/system/UnlinkBarriers.h"
 
 namespace vorlix {
 namespace {
@@ -205,7 +206,8 @@ bool ReadNames(int directoryFd, const SearchRequest& request, NameList& found) {
 }
 
 // What a look at an open directory saw: its identity, its mount, its
-// permission bits and owner.
+// permission bits and owner, and its attributes (immutable, append-only)
+// with the mask of those the file system reports.
 struct DirectoryLook {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
@@ -213,6 +215,8 @@ struct DirectoryLook {
   bool hasMount = false;  // the kernel gave the mount id
   std::uint32_t mode = 0;
   std::uint32_t owner = 0;
+  std::uint64_t attributes = 0;
+  std::uint64_t attributesMask = 0;
 };
 
 // Looks at an open directory. The look goes through "." inside it, which the
@@ -230,6 +234,8 @@ bool LookAtDirectory(int directoryFd, DirectoryLook& look, SearchError& failure)
   look.mount = look.hasMount ? info.stx_mnt_id : 0;
   look.mode = info.stx_mode;
   look.owner = info.stx_uid;
+  look.attributes = info.stx_attributes;
+  look.attributesMask = info.stx_attributes_mask;
   return true;
 }
 
@@ -321,9 +327,13 @@ class LinuxDirectorySearch : public DirectorySearch {
     if (!last.writable) return error_code::AccessDenied;
     // Whether this process may change the directory: asked once, of the
     // kernel, so that a read-only mount and the permission bits both count.
+    // An immutable or append-only directory refuses every unlink, root's
+    // too.
     if (!directoryChecked_) {
       directoryChecked_ = true;
       directoryCode_ = ::faccessat(directory_.Get(), ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : DeletionErrorCode(errno);
+      if (directoryCode_ == 0 && DirectoryBarsUnlink(directory_.Get(), self_.attributes, self_.attributesMask))
+        directoryCode_ = error_code::AccessDenied;
     }
     if (directoryCode_ != 0) return directoryCode_;
     // In a sticky directory (such as /tmp) only the owner of the file or of
@@ -331,7 +341,8 @@ class LinuxDirectorySearch : public DirectorySearch {
     const auto me = static_cast<std::uint32_t>(::geteuid());
     if ((self_.mode & S_ISVTX) != 0 && me != 0 && last.owner != me && self_.owner != me)
       return error_code::AccessDenied;
-    return 0;
+    // The file's own: immutable or append-only, or the root of a mount.
+    return FileBarsUnlink(directory_.Get(), last.name.data(), last.device, last.inode, self_.mount, self_.hasMount);
   }
 
   void ReleaseFiles() override {

@@ -9,8 +9,11 @@
 // handed out in byte order of their names. A subdirectory is opened with
 // openat on its parent's descriptor, O_NOFOLLOW and O_DIRECTORY, and must be
 // the directory (device, inode) that the look at it saw, on the mount (statx's
-// mount id) of the first directory. Searches share no mutable state, so
-// different ones may be used from different threads at once.
+// mount id) of the first directory. A preview of a deletion (CheckDelete)
+// also reads what the kernel would refuse beyond the permission bits
+// (UnlinkBarriers.h); the deletion itself never does. Searches share no
+// mutable state, so different ones may be used from different threads at
+// once.
 #pragma once
 
 #include <cstdint>
