@@ -132,9 +132,10 @@ bool ReadNames(int directoryFd, const SearchRequest& request, NameList& found) {
   const NamePattern selects(request.pattern);
   const ExcludedNames* excluded =
       request.excluded != nullptr && !request.excluded->Empty() ? request.excluded : nullptr;
+  // Room grows with what the directory holds: a tree has many small
+  // directories, and several are open at once, so none takes room up front
+  // for the names a large one could hold.
   std::vector<Name> names;
-  names.reserve(std::min<std::size_t>(limit <= SIZE_MAX / 2 ? 2 * limit + 1 : limit, 1 << 16));
-  text.reserve(names.capacity() * 16);
   // The directory is read in large blocks straight from the system, into a
   // buffer left as it is (a tree has many small directories: clearing it
   // for each would cost more than reading most of them).

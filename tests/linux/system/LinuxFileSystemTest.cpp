@@ -3,6 +3,7 @@
 // files show: links, pipes and sockets, time zones, long names and sizes,
 // files changed in place, the current directory and a directory moved away.
 #include <fcntl.h>
+#include <malloc.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
@@ -340,6 +341,38 @@ TEST_F(LinuxFileSystemTest, DeletionKeepsToTheDirectoryOpenedForTheScan) {
   EXPECT_EQ(search->Delete(entry), error_code::None);
   EXPECT_FALSE(EntryExists(dir / "moved/a.tmp"));
   EXPECT_TRUE(EntryExists(dir / "sub/a.tmp"));
+}
+
+// A search holds memory in proportion to what its directory holds: a walk
+// keeps a search open for every directory above the one it is in, and
+// several jobs walk at once, so small directories must cost little.
+TEST_F(LinuxFileSystemTest, ManyOpenSearchesOfSmallDirectoriesHoldLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' allocator keeps no count that mallinfo2 reads";
+#endif
+  constexpr int Searches = 200;
+  for (int i = 0; i < Searches; ++i) {
+    const std::string sub = dir / std::to_string(i);
+    ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
+    for (const char* name : {"a.tmp", "b.tmp", "c.tmp"}) WriteFile(sub + "/" + name);
+  }
+  auto inUse = [] {
+    const struct mallinfo2 now = ::mallinfo2();
+    return now.uordblks + now.hblkhd;  // the heap's blocks in use and those mapped on their own
+  };
+  std::vector<std::unique_ptr<DirectorySearch>> open;
+  const std::size_t before = inUse();
+  for (int i = 0; i < Searches; ++i) {
+    SearchRequest request;
+    request.pattern = "*.tmp";
+    request.limit = 10002;  // as a run asks
+    request.subdirectories = true;
+    SearchError failure;
+    open.push_back(fileSystem.Open(dir / std::to_string(i), request, failure));
+    ASSERT_TRUE(open.back()) << failure.reason;
+  }
+  const std::size_t each = (inUse() - before) / Searches;
+  EXPECT_LT(each, 4096u) << "bytes a search of three names holds";
 }
 
 TEST(LinuxDeletionErrors, MapToTheErrorTable) {
