@@ -21,6 +21,7 @@
 
 #include "common/errors/ErrorCodes.h"
 #include "common/platform/FilePattern.h"
+#include "linux/system/DescriptorCount.h"
 #include "linux/system/LocalDates.h"
 #include "linux/system/SafeDirectoryWalk.h"
 #include "linux/system/SearchErrors.h"
@@ -473,6 +474,12 @@ std::uint16_t DeletionErrorCode(int error) {
     default:  // everything else
       return error_code::GeneralFailure;
   }
+}
+
+std::size_t LinuxFileSystem::DescriptorBudget() const {
+  const std::size_t free = FreeDescriptors();
+  if (free == SIZE_MAX) return SIZE_MAX;
+  return free > ReservedDescriptors + 1 ? free - ReservedDescriptors : 1;
 }
 
 std::unique_ptr<DirectorySearch> LinuxFileSystem::Open(std::string_view directoryName, const SearchRequest& request,

@@ -16,6 +16,7 @@
 // once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +31,13 @@ class LinuxFileSystem : public FileSystem {
   std::unique_ptr<DirectorySearch> Open(std::string_view directory, const SearchRequest& request,
                                         SearchError& failure) override;
   bool SearchesRunConcurrently() const override { return true; }
+  // The descriptors this process may still open (the soft RLIMIT_NOFILE
+  // less those open now), less a few kept for the terminal, the records
+  // and a zone file; at least 1.
+  std::size_t DescriptorBudget() const override;
+
+  // The descriptors DescriptorBudget leaves to the rest of the program.
+  static constexpr std::size_t ReservedDescriptors = 8;
 };
 
 // The error-table code for an errno value of a failed deletion.
