@@ -379,7 +379,13 @@ class LinuxDirectorySearch : public DirectorySearch {
     FileDescriptor directory(
         ::openat(directory_.Get(), found.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (directory.Get() < 0) {
-      failure = SearchErrorOf(errno);
+      const int error = errno;
+      failure = SearchErrorOf(error);
+      // The look saw a directory under the name: one that is gone now, or is
+      // no directory (a link or a file put there), was removed or replaced
+      // by another process since, which is no failure of the run's (code 2,
+      // as for a file gone before its deletion).
+      if (error == ENOENT || error == ENOTDIR || error == ELOOP) failure.code = error_code::FileNotFound;
       return nullptr;
     }
     DirectoryLook self;
@@ -387,7 +393,7 @@ class LinuxDirectorySearch : public DirectorySearch {
     // The directory opened must be the one the look saw: one swapped in
     // between (a rename from elsewhere) is not entered.
     if (self.device != found.device || self.inode != found.inode) {
-      failure = SearchError{"it changed since it was listed", error_code::PathNotFound};
+      failure = SearchError{"it changed since it was listed", error_code::FileNotFound};
       return nullptr;
     }
     // Another mount, a bind mount of the same file system included, is never

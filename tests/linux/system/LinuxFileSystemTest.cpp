@@ -402,6 +402,8 @@ namespace {
 // A subdirectory is entered only as the directory that was listed: a link
 // to a directory is never listed, and one put in its place after the look
 // (a link, or another directory renamed there) is refused with a reason.
+// Removed or replaced since the look, it is gone as a file gone before its
+// deletion is (code 2): another process's doing, no failure of the run.
 TEST(LinuxSubdirectories, AreEnteredOnlyAsTheDirectoryThatWasListed) {
   struct Case {
     const char* what;
@@ -420,6 +422,16 @@ TEST(LinuxSubdirectories, AreEnteredOnlyAsTheDirectoryThatWasListed) {
          ASSERT_EQ(::rename((d / "outside").c_str(), (d / "sub").c_str()), 0);
        },
        "it changed since it was listed"},
+      {"removed", [](const TempDir& d) {
+         ASSERT_EQ(::unlink((d / "sub/a.tmp").c_str()), 0);
+         ASSERT_EQ(::rmdir((d / "sub").c_str()), 0);
+       },
+       std::strerror(ENOENT)},
+      {"replaced by a file", [](const TempDir& d) {
+         ASSERT_EQ(::rename((d / "sub").c_str(), (d / "moved").c_str()), 0);
+         WriteFile(d / "sub");
+       },
+       std::strerror(ENOTDIR)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -445,6 +457,9 @@ TEST(LinuxSubdirectories, AreEnteredOnlyAsTheDirectoryThatWasListed) {
     c.swap(d);
     auto sub = top->Enter(listed, request, failure);
     EXPECT_EQ(sub != nullptr, c.failure.empty());
+    if (!sub) {
+      EXPECT_EQ(failure.code, error_code::FileNotFound);
+    }
     if (!sub && c.failure == "a link") {
       // The kernel says so as "not a directory" or as a loop of links.
       EXPECT_TRUE(failure.reason == std::strerror(ENOTDIR) || failure.reason == std::strerror(ELOOP)) << failure.reason;
