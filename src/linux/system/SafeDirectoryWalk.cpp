@@ -184,7 +184,7 @@ int OpenDirectorySafely(std::string_view path, SearchError& failure) {
         failure = SearchErrorOf(errno);
         return -1;
       }
-      spelled = "/";
+      spelled.assign(1, '/');  // not = "/": GCC 12 warns of an overlap there that is none
     }
   }
   const int directory = ::openat(here.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
