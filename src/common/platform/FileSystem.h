@@ -89,7 +89,9 @@ class DirectorySearch {
   virtual std::uint16_t DeleteJudged(const FoundFile& entry) = 0;
   // The code Delete would return for the entry Next handed out last, as far
   // as it can be told without deleting (the read-only mark, a directory the
-  // caller may not change); nothing is deleted. For a preview of a run.
+  // caller may not change or on a read-only mount, an immutable or
+  // append-only file or directory, a file that is a mount point); nothing is
+  // deleted. For a preview of a run.
   virtual std::uint16_t CheckDelete(const FoundFile& entry) = 0;
 
   // Lets go of what the search holds of its files, once none of them will be
