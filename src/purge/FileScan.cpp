@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/ProgramEnd.h"
+#include "common/errors/ErrorCodes.h"
 #include "common/errors/ErrorMessages.h"
 #include "common/keyboard/KeyCodes.h"
 #include "common/platform/FilePattern.h"
@@ -148,10 +149,11 @@ bool PurgeProgram::ScanDirectory(const ScanUnit& unit, bool alone, bool askEachF
     EndScan(1);
   }
   // A refusal ends the run with its report, under the running count that
-  // includes the refused file.
-  const std::function<void(bool)> showProgress = [&](bool deleted) {
+  // includes the refused file; a file that vanished first is a match only.
+  const std::function<void(std::uint16_t)> showProgress = [&](std::uint16_t code) {
+    if (code == error_code::FileNotFound) return CountVanished();
     ProcessMatch(current, false);
-    if (!deleted) ShowRunningCount();
+    if (code != 0) ShowRunningCount();
   };
   while (entries.AtMatch()) {
     if (!plainRun_) {
@@ -159,7 +161,8 @@ bool PurgeProgram::ScanDirectory(const ScanUnit& unit, bool alone, bool askEachF
     } else if (askEachFile) {
       // The user may take minutes over the question: the file is checked
       // again just before it goes.
-      if (ProcessMatch(current, true, unit.shown)) EraseFile(search, current, rt_.errors, unit.reported);
+      if (ProcessMatch(current, true, unit.shown) && EraseFile(search, current, rt_.errors, unit.reported) != 0)
+        UncountErased(current);
     } else {
       // The look that dated the entry is its check: it goes at once, and the
       // running count (which may write to a slow terminal) is shown after.
@@ -180,7 +183,6 @@ bool PurgeProgram::ScanDirectory(const ScanUnit& unit, bool alone, bool askEachF
 }
 
 bool PurgeProgram::HandleMatch(const ScanUnit& unit, const FoundFile& file, bool askEachFile) {
-  const auto size = static_cast<std::int64_t>(file.size);
   // What the deletion would say, told without deleting.
   if (Options.dryRun) return ShowJudged(unit, file, unit.search.CheckDelete(file));
   if (askEachFile) {
@@ -195,6 +197,13 @@ bool PurgeProgram::HandleMatch(const ScanUnit& unit, const FoundFile& file, bool
       RecordFile(unit, file, FileAction::Erased);
       return true;
     }
+    if (!IsRefusal(code)) {
+      // Gone before the answer: the answer stays on the screen, the file
+      // was not erased by this run.
+      UncountErased(file);
+      RecordFile(unit, file, FileAction::Vanished);
+      return true;
+    }
     RecordFile(unit, file, FileAction::Refused, code);
     if (!Options.keepGoing) {
       RecordSummary(code);
@@ -202,8 +211,7 @@ bool PurgeProgram::HandleMatch(const ScanUnit& unit, const FoundFile& file, bool
       return false;
     }
     // The answer counted it as erased.
-    --FilesErased;
-    BytesFreed -= size;
+    UncountErased(file);
     NoteRefusal(unit, file, code);
     return true;
   }
@@ -214,6 +222,14 @@ bool PurgeProgram::HandleMatch(const ScanUnit& unit, const FoundFile& file, bool
 
 bool PurgeProgram::ShowJudged(const ScanUnit& unit, const FoundFile& file, std::uint16_t code) {
   const auto size = static_cast<std::int64_t>(file.size);
+  if (code == error_code::FileNotFound) {
+    // Another process took it first: a match, neither erased nor refused,
+    // and nothing listed.
+    ++MatchesFound;
+    if (!Options.dryRun) CountRunningMatch();
+    RecordFile(unit, file, FileAction::Vanished);
+    return true;
+  }
   if (Options.dryRun) {
     ++MatchesFound;
     if (code == 0) {
@@ -270,6 +286,16 @@ void PurgeProgram::ShowRunningCount() {
   const char* end = std::to_chars(line + running.size(), line + sizeof line, MatchesFound).ptr;
   runningCountDigits_ = static_cast<int>(end - line - static_cast<std::ptrdiff_t>(running.size()));
   rt_.screen.SayAt(1, rt_.console.CursorRow(), std::string_view(line, static_cast<std::size_t>(end - line)));
+}
+
+void PurgeProgram::CountVanished() {
+  ++MatchesFound;
+  CountRunningMatch();
+}
+
+void PurgeProgram::UncountErased(const FoundFile& file) {
+  --FilesErased;
+  BytesFreed -= static_cast<std::int64_t>(file.size);
 }
 
 void PurgeProgram::CountRunningMatch() {

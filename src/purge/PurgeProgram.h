@@ -108,6 +108,10 @@ class PurgeProgram {
   // else is written.
   void CountRunningMatch();
   void ShowRunningCount();
+  // A file that vanished before its deletion (another process took it): a
+  // match, not erased. UncountErased takes back what an answer Y counted.
+  void CountVanished();
+  void UncountErased(const FoundFile& file);
   [[noreturn]] void FinalReport();
   // The notice of a search cut by the entry limit, on a line of its own.
   void ReportSearchCut();

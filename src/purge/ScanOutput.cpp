@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/ProgramEnd.h"
+#include "common/errors/ErrorCodes.h"
 #include "common/errors/ErrorMessages.h"
 #include "common/text/Cp437.h"
 #include "purge/PurgeProgram.h"
@@ -52,13 +53,18 @@ void PurgeProgram::NoteRefusal(const ScanUnit& unit, const FoundFile& file, std:
 
 bool PurgeProgram::ShowOutcome(const ScanUnit& unit, const FoundFile& file, std::uint16_t code) {
   if (!plainRun_) return ShowJudged(unit, file, code);
-  ProcessMatch(file, false);
+  if (code == error_code::FileNotFound) {
+    CountVanished();
+  } else {
+    ProcessMatch(file, false);
+  }
   return true;
 }
 
 void PurgeProgram::NoteUnsearched(std::string_view path, const SearchError& failure) {
-  // A directory on another mount is left out without a word.
-  if (failure.reason.empty()) return;
+  // A directory on another mount is left out without a word, and so is one
+  // that another process removed (or replaced) after the walk listed it.
+  if (failure.reason.empty() || failure.code == error_code::FileNotFound) return;
   WriteScanNotice("vorlix: cannot search " + std::string(path) + ": " + failure.reason);
 }
 
