@@ -97,11 +97,12 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDate,
   SearchError searchFailure;
   std::unique_ptr<DirectorySearch> search = rt_.platform.files.Open(parts.directory, request, searchFailure);
   if (!search) {
-    // Nothing to clean is no failure, but a cron job's mail must show that
-    // the directory was never looked at.
+    // A directory that was never looked at is a failure: a cron job's mail
+    // and its status must show it (3 a path that does not lead to a
+    // directory, 5 one that may not be read or searched).
     out.WriteLine("No Files!");
     WriteScanNotice("vorlix: cannot search " + parts.directory + ": " + searchFailure.reason);
-    EndScan(0);
+    EndScan(searchFailure.code != 0 ? searchFailure.code : error_code::AccessDenied);
   }
   // The reports name a file with the mask's directory part as written.
   const ScanUnit top{*search, {}, {}, parts.prefix, parts.directory};
@@ -121,11 +122,11 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDate,
   }
   if (!anyEntry_) {
     out.WriteLine("No Files!");
-    EndScan(0);
+    EndScan(firstFailure_);
   }
   if (MatchesFound == 0) {
     out.WriteLine("No Matching Files Found!");
-    EndScan(1);
+    EndScan(FinishedStatus());
   }
 }
 
@@ -400,7 +401,11 @@ void PurgeProgram::FinalReport() {
   EndScan(FinishedStatus());
 }
 
-int PurgeProgram::FinishedStatus() const { return dryHalt_ != 0 ? dryHalt_ : firstRefusal_; }
+int PurgeProgram::FinishedStatus() const {
+  if (dryHalt_ != 0) return dryHalt_;
+  if (firstFailure_ != 0) return firstFailure_;
+  return MatchesFound == 0 ? 1 : 0;
+}
 
 void PurgeProgram::ReportSearchCut() {
   if (searchCut_) WriteScanNotice(SearchCutNotice);

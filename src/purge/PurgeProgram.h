@@ -198,8 +198,12 @@ class PurgeProgram {
   void RecordSummary(int status);
   // Ends the scan: the summary record, then the end.
   [[noreturn]] void EndScan(int status);
-  // The status a finished run ends with: 0, or under -k the first refusal's
-  // code; in a dry run also the code of the refusal that would halt it.
+  // Keeps `code` as the run's first failure when it is the first.
+  void NoteFailure(std::uint16_t code);
+  // The status a finished run ends with: the first failure's code (a file
+  // kept by -k, a directory not searched), or when there was none 0, and 1
+  // when no file matched; a dry run ends with the code of the refusal that
+  // would halt it.
   int FinishedStatus() const;
   void WriteLines(std::initializer_list<std::string_view> lines);
 
@@ -221,7 +225,10 @@ class PurgeProgram {
   // run, which keeps its own tuned path.
   bool plainRun_ = true;
   bool anyEntry_ = false;           // a walk listed at least one file
-  std::uint16_t firstRefusal_ = 0;  // -k: the code of the first file kept because it was refused
+  // The code of the first failure in the walk's order: a file kept under -k
+  // because it was refused, a directory that could not be searched, one past
+  // the depth limit. A run that finishes ends with it.
+  std::uint16_t firstFailure_ = 0;
   std::uint16_t dryHalt_ = 0;       // -n: the code of the refusal at which the run would halt
   bool summaryWritten_ = false;
   bool runningCountDue_ = false;

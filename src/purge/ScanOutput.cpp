@@ -45,8 +45,12 @@ void PurgeProgram::RecordFile(const ScanUnit& unit, const FoundFile& file, FileA
   Records->WriteRecord(FileRecord(unit.shown + file.name, file.size, file.year, file.month, file.day, action, code));
 }
 
+void PurgeProgram::NoteFailure(std::uint16_t code) {
+  if (firstFailure_ == 0) firstFailure_ = code;
+}
+
 void PurgeProgram::NoteRefusal(const ScanUnit& unit, const FoundFile& file, std::uint16_t code) {
-  if (firstRefusal_ == 0) firstRefusal_ = code;
+  NoteFailure(code);
   WriteScanNotice("vorlix: not erased: " + unit.shown + file.name + ": error " + std::to_string(code) + ", " +
                   ErrorMessage(code));
 }
@@ -65,10 +69,12 @@ void PurgeProgram::NoteUnsearched(std::string_view path, const SearchError& fail
   // A directory on another mount is left out without a word, and so is one
   // that another process removed (or replaced) after the walk listed it.
   if (failure.reason.empty() || failure.code == error_code::FileNotFound) return;
+  NoteFailure(failure.code != 0 ? failure.code : error_code::AccessDenied);
   WriteScanNotice("vorlix: cannot search " + std::string(path) + ": " + failure.reason);
 }
 
 void PurgeProgram::NoteTooDeep(std::string_view path) {
+  NoteFailure(error_code::PathNotFound);
   WriteScanNotice("vorlix: not searched, more than " + std::to_string(MaxDepth) + " levels deep: " + std::string(path));
 }
 
