@@ -73,6 +73,7 @@ LocalDateTime PurgeProgram::ReadClock() const {
 void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDate, bool askEachFile) {
   Console& out = rt_.console;
   BytesFreed = 0;
+  scanStarted_ = true;
   // The cut-off is read once: a date key, or a number of days.
   if (CutoffIsDate) {
     cutoffKey_.assign(searchDate);
@@ -120,6 +121,7 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDate,
       WalkBelow(*search, request, parts.prefix, askEachFile);
     }
   }
+  if (StopAsked()) EndStopped();
   if (!anyEntry_) {
     out.WriteLine("No Files!");
     EndScan(firstFailure_);
@@ -157,6 +159,9 @@ bool PurgeProgram::ScanDirectory(const ScanUnit& unit, bool alone, bool askEachF
     if (code != 0) ShowRunningCount();
   };
   while (entries.AtMatch()) {
+    // No deletion (nor, in a dry run, check) starts after a stop signal or
+    // once the output failed.
+    if (StopAsked()) EndStopped();
     if (!plainRun_) {
       if (!HandleMatch(unit, current, askEachFile)) return false;
     } else if (askEachFile) {
@@ -180,6 +185,8 @@ bool PurgeProgram::ScanDirectory(const ScanUnit& unit, bool alone, bool askEachF
     WriteScanNotice("vorlix: only the first 10,001 entries of " + unit.name +
                     " were searched; old files may remain after them.");
   }
+  // A reader that goes away leaves at most the last directory unwritten.
+  run_.FlushOutput();
   return true;
 }
 
@@ -353,6 +360,11 @@ bool PurgeProgram::ProcessMatch(const FoundFile& file, bool askEachFile, std::st
   };
 
   const std::uint8_t key = rt_.keyboard.GetKey();
+  // A signal while the question waited ends the run, whatever the key.
+  if (run_.StopSignal() != 0) {
+    answer("");
+    EndStopped();
+  }
   // Ctrl-C (a key in raw mode) stops the run as Esc does.
   if (key == Key::Esc || key == Key::CtrlC) {
     answer("");
@@ -379,6 +391,13 @@ bool PurgeProgram::ProcessMatch(const FoundFile& file, bool askEachFile, std::st
 }
 
 void PurgeProgram::FinalReport() {
+  if (StopAsked()) EndStopped();
+  ShowTotals();
+  ReportSearchCut();
+  EndScan(FinishedStatus());
+}
+
+void PurgeProgram::ShowTotals() {
   Console& out = rt_.console;
   if (ProcessFlag == "Y") out.WriteLine();
   // A dry run's totals say what would go, never that anything went.
@@ -397,8 +416,6 @@ void PurgeProgram::FinalReport() {
     rt_.screen.SayAt(1, out.CursorRow(), "No Matching Files Found!" + std::string(31, ' '));
   }
   if (dry) out.WriteLine("Dry run: no file was erased.");
-  ReportSearchCut();
-  EndScan(FinishedStatus());
 }
 
 int PurgeProgram::FinishedStatus() const {

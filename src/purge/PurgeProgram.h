@@ -14,6 +14,7 @@
 #include "common/platform/FileSystem.h"
 #include "common/platform/Parameters.h"
 #include "common/platform/RecordSink.h"
+#include "common/platform/RunControl.h"
 #include "dates/DayNumbers.h"
 #include "purge/JsonRecords.h"
 #include "purge/RunOptions.h"
@@ -41,7 +42,8 @@ class PurgeProgram {
   static constexpr std::string_view SearchCutNotice =
       "Only the first 10,001 entries were searched; old files may remain after them.";
 
-  explicit PurgeProgram(Runtime& runtime) : rt_(runtime) {}
+  explicit PurgeProgram(Runtime& runtime)
+      : rt_(runtime), run_(runtime.platform.run != nullptr ? *runtime.platform.run : noRunControl_) {}
 
   // The main program; every end is a ProgramEnd.
   void Main(const Parameters& parameters);
@@ -113,6 +115,8 @@ class PurgeProgram {
   void CountVanished();
   void UncountErased(const FoundFile& file);
   [[noreturn]] void FinalReport();
+  // The totals of what was done (or, in a dry run, would be).
+  void ShowTotals();
   // The notice of a search cut by the entry limit, on a line of its own.
   void ReportSearchCut();
   // Writes a notice on a line of its own (standard error in a pipe), a path
@@ -198,6 +202,14 @@ class PurgeProgram {
   void RecordSummary(int status);
   // Ends the scan: the summary record, then the end.
   [[noreturn]] void EndScan(int status);
+  // Whether a signal or an output that can no longer be written asks the run
+  // to stop: looked at before every deletion (one atomic read and one flag).
+  bool StopAsked() const { return run_.StopSignal() != 0 || run_.OutputFailed(); }
+  // The end of a run that was asked to stop: after a signal, the totals of
+  // what was done, a notice of the signal, and 128 + its number; after a
+  // failed output, nothing more to read it, and 1. The summary record either
+  // way.
+  [[noreturn]] void EndStopped();
   // Keeps `code` as the run's first failure when it is the first.
   void NoteFailure(std::uint16_t code);
   // The status a finished run ends with: the first failure's code (a file
@@ -214,6 +226,9 @@ class PurgeProgram {
   LocalDateTime ReadClock() const;
 
   Runtime& rt_;
+  // What may stop the run from outside; none for a platform without it.
+  QuietRunControl noRunControl_;
+  RunControl& run_;
   mutable std::mutex clockLock_;
   bool clockShared_ = false;
   // The scan's cut-off, read once: the date key (YYYYMMDD), or the number
@@ -231,6 +246,7 @@ class PurgeProgram {
   std::uint16_t firstFailure_ = 0;
   std::uint16_t dryHalt_ = 0;       // -n: the code of the refusal at which the run would halt
   bool summaryWritten_ = false;
+  bool scanStarted_ = false;  // the search began: a stop reports its totals
   bool runningCountDue_ = false;
   int runningCountDigits_ = 0;  // of the count written last; 0: none yet
   std::string listedLine_;      // ListFile's line, its buffer kept from file to file

@@ -113,4 +113,35 @@ void PurgeProgram::EndScan(int status) {
   End(status);
 }
 
+namespace {
+
+// The name of a signal that asks the program to stop, as the notice gives
+// it; empty for any other.
+std::string_view StopSignalName(int signal) {
+  struct Named {
+    int number;
+    std::string_view name;
+  };
+  // The numbers are the same on every Linux architecture.
+  static constexpr Named Names[] = {{1, "Hangup"}, {2, "Interrupt"}, {3, "Quit"}, {15, "Terminated"}};
+  for (const Named& named : Names)
+    if (named.number == signal) return named.name;
+  return {};
+}
+
+}  // namespace
+
+void PurgeProgram::EndStopped() {
+  const int signal = run_.StopSignal();
+  ShowRunningCount();
+  // Nobody reads what is written from here on: only the summary record, for
+  // records that may still be written when the console's output failed.
+  if (signal == 0) EndScan(1);
+  if (scanStarted_) ShowTotals();
+  const std::string_view name = StopSignalName(signal);
+  WriteScanNotice("vorlix: stopped by signal " + std::to_string(signal) +
+                  (name.empty() ? std::string() : " (" + std::string(name) + ")") + " before the run was done");
+  EndScan(128 + signal);
+}
+
 }  // namespace vorlix
