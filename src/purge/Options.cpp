@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/platform/FilePattern.h"
+#include "purge/ExcludedPaths.h"
 #include "purge/PurgeProgram.h"
 
 namespace vorlix {
@@ -34,7 +36,8 @@ const char* const Help =
     "  -r, --recursive        search the mask's directory and every directory\n"
     "                         below it (no links, hidden directories or mounts)\n"
     "      --exclude=PATTERN  leave alone the files that match PATTERN (a path\n"
-    "                         relative to the mask's directory when it holds a /);\n"
+    "                         relative to the mask's directory when it holds a /,\n"
+    "                         or one that begins with that directory's path);\n"
     "                         with -r, do not enter the directories that match it;\n"
     "                         may be given more than once\n"
     "  -k, --keep-going       report a file that cannot be erased, keep it and go on\n"
@@ -254,6 +257,18 @@ Invocation ReadCommandLine(const Parameters& words) {
   else if (result.operands.size() == 3 && o.json && result.operands[2] == "M")
     reader.Fail("option '--json' cannot be used with flag M");
   return result;
+}
+
+void PlaceExclusions(Invocation& call, const FileSystem& files) {
+  if (call.kind != Invocation::Kind::Run || call.operands.size() != 3 || call.options.excludes.empty()) return;
+  const std::string directory = SplitMask(call.operands[0]).directory;
+  PlacedExclusions placed = PlaceExclusions(call.options.excludes, directory, files.CanonicalPath(directory));
+  if (!placed.error.empty()) {
+    call.kind = Invocation::Kind::Error;
+    call.error = placed.error + "\n" + TryHelp;
+    return;
+  }
+  call.options.excludes = std::move(placed.patterns);
 }
 
 std::string HelpText() { return Help; }

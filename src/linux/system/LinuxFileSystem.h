@@ -25,6 +25,7 @@ class LinuxFileSystem : public FileSystem {
   std::unique_ptr<DirectorySearch> Open(std::string_view directory, const SearchRequest& request,
                                         SearchError& failure) override;
   bool SearchesRunConcurrently() const override { return true; }
+  std::optional<std::string> CanonicalPath(std::string_view directory) const override;  // CanonicalPath.cpp
 };
 
 // The error-table code for an errno value of a failed deletion.
