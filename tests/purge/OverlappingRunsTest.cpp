@@ -18,6 +18,13 @@
 namespace vorlix::testsupport {
 namespace {
 
+// "d0", "d1" and on: the directories of the tree.
+std::string DirectoryName(int number) {
+  std::string name = "d";
+  name += std::to_string(number);
+  return name;
+}
+
 // The number after `label` in the output; 0 when the output has none.
 long CountAfter(const std::string& out, const std::string& label) {
   const std::size_t at = out.rfind(label);
@@ -29,7 +36,7 @@ TEST(OverlappingRuns, TwoRunsOverOneTreeEraseEveryFileOnceBetweenThem) {
   constexpr int FilesEach = 1000;
   TempDir dir;
   for (int d = 0; d < Directories; ++d) {
-    const std::string sub = "d" + std::to_string(d);
+    const std::string sub = DirectoryName(d);
     dir.MakeDir(sub);
     const int fd = ::open(dir.PathOf(sub).c_str(), O_DIRECTORY | O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
@@ -57,7 +64,7 @@ TEST(OverlappingRuns, TwoRunsOverOneTreeEraseEveryFileOnceBetweenThem) {
   EXPECT_EQ(CountAfter(first.out, "Total Files Erased: ") + CountAfter(second.out, "Total Files Erased: "),
             Directories * FilesEach)
       << first.out << second.out;
-  for (int d = 0; d < Directories; ++d) EXPECT_EQ(dir.Names("d" + std::to_string(d)), std::vector<std::string>{});
+  for (int d = 0; d < Directories; ++d) EXPECT_EQ(dir.Names(DirectoryName(d)), std::vector<std::string>{});
 }
 
 }  // namespace
