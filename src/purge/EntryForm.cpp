@@ -5,9 +5,9 @@
 #include <string>
 
 #include "common/ProgramEnd.h"
+#include "common/platform/FilePattern.h"
 #include "common/text/Cp437.h"
 #include "common/text/TextHelpers.h"
-#include "common/platform/FilePattern.h"
 #include "forms/FormKeys.h"
 #include "purge/CutoffLine.h"
 #include "purge/ExcludedPaths.h"
