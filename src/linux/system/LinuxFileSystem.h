@@ -38,6 +38,8 @@ class LinuxFileSystem : public FileSystem {
 
   // The descriptors DescriptorBudget leaves to the rest of the program.
   static constexpr std::size_t ReservedDescriptors = 8;
+  // The directory's path with every link resolved (realpath).
+  std::optional<std::string> CanonicalPath(std::string_view directory) const override;  // CanonicalPath.cpp
 };
 
 // The error-table code for an errno value of a failed deletion.
