@@ -11,6 +11,7 @@
 
 #include "linux/LinuxSystem.h"
 #include "linux/system/DefaultAction.h"
+#include "linux/system/LinuxFileSystem.h"
 #include "purge/Options.h"
 #include "purge/PurgeProgram.h"
 #include "purge/Runtime.h"
@@ -19,7 +20,9 @@ int main(int argc, char** argv) {
   using namespace vorlix;
   int status = 0;
   try {
-    const Invocation call = ReadCommandLine(Parameters(argv + 1, argv + argc));
+    Invocation call = ReadCommandLine(Parameters(argv + 1, argv + argc));
+    // --exclude patterns that name paths: below the mask's directory, or an option error.
+    PlaceExclusions(call, LinuxFileSystem());
     // A wrong option: said before anything of the program starts (no
     // screen, no keyboard), and nothing is deleted.
     if (call.kind == Invocation::Kind::Error) {

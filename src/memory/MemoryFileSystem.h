@@ -49,6 +49,10 @@ class MemoryFileSystem : public FileSystem {
 
   std::unique_ptr<DirectorySearch> Open(std::string_view directory, const SearchRequest& request,
                                         SearchError& failure) override;
+  // A directory's key is its canonical path.
+  std::optional<std::string> CanonicalPath(std::string_view directory) const override {
+    return std::string(directory);
+  }
 
   // Every search gives nothing, as for a directory that cannot be read, with
   // this reason and code.

@@ -117,6 +117,11 @@ void PurgeProgram::WarningAndConfirmation(std::string_view maskShown, std::strin
     return;
   }
   const std::uint8_t key = rt_.keyboard.GetKey();
+  // A signal while the question waited ends the program: nothing was done.
+  if (run_.StopSignal() != 0) {
+    out.WriteLine();
+    EndStopped();
+  }
   if (UpperCase(key) == 'Y') {
     out.WriteLine("Yes");
     return;

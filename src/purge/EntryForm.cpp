@@ -5,10 +5,12 @@
 #include <string>
 
 #include "common/ProgramEnd.h"
+#include "common/platform/FilePattern.h"
 #include "common/text/Cp437.h"
 #include "common/text/TextHelpers.h"
 #include "forms/FormKeys.h"
 #include "purge/CutoffLine.h"
+#include "purge/ExcludedPaths.h"
 #include "purge/PurgeProgram.h"
 #include "screen/gets/GetEntry.h"
 
@@ -98,6 +100,8 @@ void PurgeProgram::BuildEntryForm() {
 
 void PurgeProgram::AfterEntryForm() {
   Console& out = rt_.console;
+  // A signal while the form waited for a key ends the program: nothing was done.
+  if (run_.StopSignal() != 0) EndStopped();
   if (rt_.form.SGLastKey == form_keys::Esc) {
     out.MoveCursor(1, 8);
     out.WriteLine("Program Terminated (Escape Key Was Pressed)");
@@ -112,6 +116,17 @@ void PurgeProgram::AfterEntryForm() {
   // not be the date shown, or its number 0 would select every file.
   if (!SearchValueAcceptable(SearchDate) || (CutoffIsDate && !LaidOutAsDate(TrimRight(SearchDate))))
     DateFormatError();
+
+  // Patterns that name paths, placed below the mask's directory, or refused
+  // before anything is asked or deleted.
+  const std::string directory = SplitMask(Cp437TextToUtf8(TrimRight(FileMask))).directory;
+  PlacedExclusions placed =
+      PlaceExclusions(Options.excludes, directory, rt_.platform.files.CanonicalPath(directory));
+  if (!placed.error.empty()) {
+    WriteScanNotice(placed.error);
+    End(1);
+  }
+  Options.excludes = std::move(placed.patterns);
 
   // A dry run (-n) deletes nothing, so it neither warns nor asks.
   if (ProcessFlag == "N" && !Options.dryRun) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/ProgramEnd.h"
+#include "common/errors/ErrorCodes.h"
 #include "common/errors/ErrorMessages.h"
 #include "common/keyboard/KeyCodes.h"
 #include "common/platform/FilePattern.h"
@@ -72,6 +73,7 @@ LocalDateTime PurgeProgram::ReadClock() const {
 void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDate, bool askEachFile) {
   Console& out = rt_.console;
   BytesFreed = 0;
+  scanStarted_ = true;
   // The cut-off is read once: a date key, or a number of days.
   if (CutoffIsDate) {
     cutoffKey_.assign(searchDate);
@@ -96,11 +98,12 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDate,
   SearchError searchFailure;
   std::unique_ptr<DirectorySearch> search = rt_.platform.files.Open(parts.directory, request, searchFailure);
   if (!search) {
-    // Nothing to clean is no failure, but a cron job's mail must show that
-    // the directory was never looked at.
+    // A directory that was never looked at is a failure: a cron job's mail
+    // and its status must show it (3 a path that does not lead to a
+    // directory, 5 one that may not be read or searched).
     out.WriteLine("No Files!");
     WriteScanNotice("vorlix: cannot search " + parts.directory + ": " + searchFailure.reason);
-    EndScan(0);
+    EndScan(searchFailure.code != 0 ? searchFailure.code : error_code::AccessDenied);
   }
   // The reports name a file with the mask's directory part as written.
   const ScanUnit top{*search, {}, {}, parts.prefix, parts.directory};
@@ -118,13 +121,14 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDate,
       WalkBelow(*search, request, parts.prefix, askEachFile);
     }
   }
+  if (StopAsked()) EndStopped();
   if (!anyEntry_) {
     out.WriteLine("No Files!");
-    EndScan(0);
+    EndScan(firstFailure_);
   }
   if (MatchesFound == 0) {
     out.WriteLine("No Matching Files Found!");
-    EndScan(1);
+    EndScan(FinishedStatus());
   }
 }
 
@@ -148,18 +152,23 @@ bool PurgeProgram::ScanDirectory(const ScanUnit& unit, bool alone, bool askEachF
     EndScan(1);
   }
   // A refusal ends the run with its report, under the running count that
-  // includes the refused file.
-  const std::function<void(bool)> showProgress = [&](bool deleted) {
+  // includes the refused file; a file that vanished first is a match only.
+  const std::function<void(std::uint16_t)> showProgress = [&](std::uint16_t code) {
+    if (code == error_code::FileNotFound) return CountVanished();
     ProcessMatch(current, false);
-    if (!deleted) ShowRunningCount();
+    if (code != 0) ShowRunningCount();
   };
   while (entries.AtMatch()) {
+    // No deletion (nor, in a dry run, check) starts after a stop signal or
+    // once the output failed.
+    if (StopAsked()) EndStopped();
     if (!plainRun_) {
       if (!HandleMatch(unit, current, askEachFile)) return false;
     } else if (askEachFile) {
       // The user may take minutes over the question: the file is checked
       // again just before it goes.
-      if (ProcessMatch(current, true, unit.shown)) EraseFile(search, current, rt_.errors, unit.reported);
+      if (ProcessMatch(current, true, unit.shown) && EraseFile(search, current, rt_.errors, unit.reported) != 0)
+        UncountErased(current);
     } else {
       // The look that dated the entry is its check: it goes at once, and the
       // running count (which may write to a slow terminal) is shown after.
@@ -176,11 +185,12 @@ bool PurgeProgram::ScanDirectory(const ScanUnit& unit, bool alone, bool askEachF
     WriteScanNotice("vorlix: only the first 10,001 entries of " + unit.name +
                     " were searched; old files may remain after them.");
   }
+  // A reader that goes away leaves at most the last directory unwritten.
+  run_.FlushOutput();
   return true;
 }
 
 bool PurgeProgram::HandleMatch(const ScanUnit& unit, const FoundFile& file, bool askEachFile) {
-  const auto size = static_cast<std::int64_t>(file.size);
   // What the deletion would say, told without deleting.
   if (Options.dryRun) return ShowJudged(unit, file, unit.search.CheckDelete(file));
   if (askEachFile) {
@@ -195,6 +205,13 @@ bool PurgeProgram::HandleMatch(const ScanUnit& unit, const FoundFile& file, bool
       RecordFile(unit, file, FileAction::Erased);
       return true;
     }
+    if (!IsRefusal(code)) {
+      // Gone before the answer: the answer stays on the screen, the file
+      // was not erased by this run.
+      UncountErased(file);
+      RecordFile(unit, file, FileAction::Vanished);
+      return true;
+    }
     RecordFile(unit, file, FileAction::Refused, code);
     if (!Options.keepGoing) {
       RecordSummary(code);
@@ -202,8 +219,7 @@ bool PurgeProgram::HandleMatch(const ScanUnit& unit, const FoundFile& file, bool
       return false;
     }
     // The answer counted it as erased.
-    --FilesErased;
-    BytesFreed -= size;
+    UncountErased(file);
     NoteRefusal(unit, file, code);
     return true;
   }
@@ -214,6 +230,14 @@ bool PurgeProgram::HandleMatch(const ScanUnit& unit, const FoundFile& file, bool
 
 bool PurgeProgram::ShowJudged(const ScanUnit& unit, const FoundFile& file, std::uint16_t code) {
   const auto size = static_cast<std::int64_t>(file.size);
+  if (code == error_code::FileNotFound) {
+    // Another process took it first: a match, neither erased nor refused,
+    // and nothing listed.
+    ++MatchesFound;
+    if (!Options.dryRun) CountRunningMatch();
+    RecordFile(unit, file, FileAction::Vanished);
+    return true;
+  }
   if (Options.dryRun) {
     ++MatchesFound;
     if (code == 0) {
@@ -272,6 +296,16 @@ void PurgeProgram::ShowRunningCount() {
   rt_.screen.SayAt(1, rt_.console.CursorRow(), std::string_view(line, static_cast<std::size_t>(end - line)));
 }
 
+void PurgeProgram::CountVanished() {
+  ++MatchesFound;
+  CountRunningMatch();
+}
+
+void PurgeProgram::UncountErased(const FoundFile& file) {
+  --FilesErased;
+  BytesFreed -= static_cast<std::int64_t>(file.size);
+}
+
 void PurgeProgram::CountRunningMatch() {
   runningCountDue_ = true;
   // When the count gains a digit it is written at once: the cursor then
@@ -326,6 +360,11 @@ bool PurgeProgram::ProcessMatch(const FoundFile& file, bool askEachFile, std::st
   };
 
   const std::uint8_t key = rt_.keyboard.GetKey();
+  // A signal while the question waited ends the run, whatever the key.
+  if (run_.StopSignal() != 0) {
+    answer("");
+    EndStopped();
+  }
   // Ctrl-C (a key in raw mode) stops the run as Esc does.
   if (key == Key::Esc || key == Key::CtrlC) {
     answer("");
@@ -352,6 +391,13 @@ bool PurgeProgram::ProcessMatch(const FoundFile& file, bool askEachFile, std::st
 }
 
 void PurgeProgram::FinalReport() {
+  if (StopAsked()) EndStopped();
+  ShowTotals();
+  ReportSearchCut();
+  EndScan(FinishedStatus());
+}
+
+void PurgeProgram::ShowTotals() {
   Console& out = rt_.console;
   if (ProcessFlag == "Y") out.WriteLine();
   // A dry run's totals say what would go, never that anything went.
@@ -370,11 +416,13 @@ void PurgeProgram::FinalReport() {
     rt_.screen.SayAt(1, out.CursorRow(), "No Matching Files Found!" + std::string(31, ' '));
   }
   if (dry) out.WriteLine("Dry run: no file was erased.");
-  ReportSearchCut();
-  EndScan(FinishedStatus());
 }
 
-int PurgeProgram::FinishedStatus() const { return dryHalt_ != 0 ? dryHalt_ : firstRefusal_; }
+int PurgeProgram::FinishedStatus() const {
+  if (dryHalt_ != 0) return dryHalt_;
+  if (firstFailure_ != 0) return firstFailure_;
+  return MatchesFound == 0 ? 1 : 0;
+}
 
 void PurgeProgram::ReportSearchCut() {
   if (searchCut_) WriteScanNotice(SearchCutNotice);

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/platform/FilePattern.h"
+#include "purge/ExcludedPaths.h"
 #include "purge/PurgeProgram.h"
 
 namespace vorlix {
@@ -34,7 +36,8 @@ const char* const Help =
     "  -r, --recursive        search the mask's directory and every directory\n"
     "                         below it (no links, hidden directories or mounts)\n"
     "      --exclude=PATTERN  leave alone the files that match PATTERN (a path\n"
-    "                         relative to the mask's directory when it holds a /);\n"
+    "                         relative to the mask's directory when it holds a /,\n"
+    "                         or one that begins with that directory's path);\n"
     "                         with -r, do not enter the directories that match it;\n"
     "                         may be given more than once\n"
     "  -k, --keep-going       report a file that cannot be erased, keep it and go on\n"
@@ -56,9 +59,11 @@ const char* const Help =
     "  vorlix -n -r 'cache/*.tmp' 30 A      see what a recursive run would erase\n"
     "  vorlix --yes '/var/tmp/reports/*.csv' 12/31/2025 A\n"
     "\n"
-    "Exit status: 0 when the run completed or no file matches the mask; 1 for a\n"
-    "refusal, a wrong parameter or option, no file old enough or an abandoned run;\n"
-    "the error code after a halt report or of the first file kept by -k.\n"
+    "Exit status: 0 when the run completed; 1 for a wrong parameter or option, no\n"
+    "file old enough, an abandoned run or an output that cannot be written; the\n"
+    "error code after a halt report, or of the first failure: a file kept by -k,\n"
+    "3 a directory missing or past the depth limit, 5 one that cannot be read or\n"
+    "searched; 128+N after signal N.\n"
     "See vorlix(1).\n";
 
 const char* const TryHelp = "Try 'vorlix --help' for more information.\n";
@@ -243,11 +248,27 @@ Invocation ReadCommandLine(const Parameters& words) {
   // flag M asks about each file on the screen, which --json leaves for its
   // records.
   const RunOptions& o = result.options;
-  if (result.operands.empty() && o.json) reader.Fail("option '--json' cannot be used with the entry form");
+  // An empty mask (what a unit or a script gets from a misspelt variable)
+  // is a wrong parameter, as the entry form refuses it: nothing is searched.
+  if (result.operands.size() == 3 && result.operands[0].find_first_not_of(" \t") == std::string::npos)
+    reader.Fail("MASK is empty");
+  else if (result.operands.empty() && o.json) reader.Fail("option '--json' cannot be used with the entry form");
   else if (result.operands.empty() && o.yes) reader.Fail("option '--yes' cannot be used with the entry form");
   else if (result.operands.size() == 3 && o.json && result.operands[2] == "M")
     reader.Fail("option '--json' cannot be used with flag M");
   return result;
+}
+
+void PlaceExclusions(Invocation& call, const FileSystem& files) {
+  if (call.kind != Invocation::Kind::Run || call.operands.size() != 3 || call.options.excludes.empty()) return;
+  const std::string directory = SplitMask(call.operands[0]).directory;
+  PlacedExclusions placed = PlaceExclusions(call.options.excludes, directory, files.CanonicalPath(directory));
+  if (!placed.error.empty()) {
+    call.kind = Invocation::Kind::Error;
+    call.error = placed.error + "\n" + TryHelp;
+    return;
+  }
+  call.options.excludes = std::move(placed.patterns);
 }
 
 std::string HelpText() { return Help; }

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "common/platform/FileSystem.h"
 #include "common/platform/Parameters.h"
 #include "purge/RunOptions.h"
 
@@ -32,6 +33,11 @@ struct Invocation {
 
 // Reads the command line's words (without the program's name).
 Invocation ReadCommandLine(const Parameters& words);
+
+// For a run with its three operands: the --exclude patterns that name paths
+// placed below the mask's directory (its canonical path asked of `files`),
+// or the call made the option error of the first that is not below it.
+void PlaceExclusions(Invocation& call, const FileSystem& files);
 
 // The text of --help and the line of --version, each ended by a line feed.
 std::string HelpText();

@@ -14,6 +14,7 @@
 #include "common/platform/FileSystem.h"
 #include "common/platform/Parameters.h"
 #include "common/platform/RecordSink.h"
+#include "common/platform/RunControl.h"
 #include "dates/DayNumbers.h"
 #include "purge/JsonRecords.h"
 #include "purge/RunOptions.h"
@@ -41,7 +42,8 @@ class PurgeProgram {
   static constexpr std::string_view SearchCutNotice =
       "Only the first 10,001 entries were searched; old files may remain after them.";
 
-  explicit PurgeProgram(Runtime& runtime) : rt_(runtime) {}
+  explicit PurgeProgram(Runtime& runtime)
+      : rt_(runtime), run_(runtime.platform.run != nullptr ? *runtime.platform.run : noRunControl_) {}
 
   // The main program; every end is a ProgramEnd.
   void Main(const Parameters& parameters);
@@ -108,7 +110,13 @@ class PurgeProgram {
   // else is written.
   void CountRunningMatch();
   void ShowRunningCount();
+  // A file that vanished before its deletion (another process took it): a
+  // match, not erased. UncountErased takes back what an answer Y counted.
+  void CountVanished();
+  void UncountErased(const FoundFile& file);
   [[noreturn]] void FinalReport();
+  // The totals of what was done (or, in a dry run, would be).
+  void ShowTotals();
   // The notice of a search cut by the entry limit, on a line of its own.
   void ReportSearchCut();
   // Writes a notice on a line of its own (standard error in a pipe), a path
@@ -194,8 +202,20 @@ class PurgeProgram {
   void RecordSummary(int status);
   // Ends the scan: the summary record, then the end.
   [[noreturn]] void EndScan(int status);
-  // The status a finished run ends with: 0, or under -k the first refusal's
-  // code; in a dry run also the code of the refusal that would halt it.
+  // Whether a signal or an output that can no longer be written asks the run
+  // to stop: looked at before every deletion (one atomic read and one flag).
+  bool StopAsked() const { return run_.StopSignal() != 0 || run_.OutputFailed(); }
+  // The end of a run that was asked to stop: after a signal, the totals of
+  // what was done, a notice of the signal, and 128 + its number; after a
+  // failed output, nothing more to read it, and 1. The summary record either
+  // way.
+  [[noreturn]] void EndStopped();
+  // Keeps `code` as the run's first failure when it is the first.
+  void NoteFailure(std::uint16_t code);
+  // The status a finished run ends with: the first failure's code (a file
+  // kept by -k, a directory not searched), or when there was none 0, and 1
+  // when no file matched; a dry run ends with the code of the refusal that
+  // would halt it.
   int FinishedStatus() const;
   void WriteLines(std::initializer_list<std::string_view> lines);
 
@@ -206,6 +226,9 @@ class PurgeProgram {
   LocalDateTime ReadClock() const;
 
   Runtime& rt_;
+  // What may stop the run from outside; none for a platform without it.
+  QuietRunControl noRunControl_;
+  RunControl& run_;
   mutable std::mutex clockLock_;
   bool clockShared_ = false;
   // The scan's cut-off, read once: the date key (YYYYMMDD), or the number
@@ -217,9 +240,13 @@ class PurgeProgram {
   // run, which keeps its own tuned path.
   bool plainRun_ = true;
   bool anyEntry_ = false;           // a walk listed at least one file
-  std::uint16_t firstRefusal_ = 0;  // -k: the code of the first file kept because it was refused
+  // The code of the first failure in the walk's order: a file kept under -k
+  // because it was refused, a directory that could not be searched, one past
+  // the depth limit. A run that finishes ends with it.
+  std::uint16_t firstFailure_ = 0;
   std::uint16_t dryHalt_ = 0;       // -n: the code of the refusal at which the run would halt
   bool summaryWritten_ = false;
+  bool scanStarted_ = false;  // the search began: a stop reports its totals
   bool runningCountDue_ = false;
   int runningCountDigits_ = 0;  // of the count written last; 0: none yet
   std::string listedLine_;      // ListFile's line, its buffer kept from file to file

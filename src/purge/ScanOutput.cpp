@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/ProgramEnd.h"
+#include "common/errors/ErrorCodes.h"
 #include "common/errors/ErrorMessages.h"
 #include "common/text/Cp437.h"
 #include "purge/PurgeProgram.h"
@@ -44,25 +45,36 @@ void PurgeProgram::RecordFile(const ScanUnit& unit, const FoundFile& file, FileA
   Records->WriteRecord(FileRecord(unit.shown + file.name, file.size, file.year, file.month, file.day, action, code));
 }
 
+void PurgeProgram::NoteFailure(std::uint16_t code) {
+  if (firstFailure_ == 0) firstFailure_ = code;
+}
+
 void PurgeProgram::NoteRefusal(const ScanUnit& unit, const FoundFile& file, std::uint16_t code) {
-  if (firstRefusal_ == 0) firstRefusal_ = code;
+  NoteFailure(code);
   WriteScanNotice("vorlix: not erased: " + unit.shown + file.name + ": error " + std::to_string(code) + ", " +
                   ErrorMessage(code));
 }
 
 bool PurgeProgram::ShowOutcome(const ScanUnit& unit, const FoundFile& file, std::uint16_t code) {
   if (!plainRun_) return ShowJudged(unit, file, code);
-  ProcessMatch(file, false);
+  if (code == error_code::FileNotFound) {
+    CountVanished();
+  } else {
+    ProcessMatch(file, false);
+  }
   return true;
 }
 
 void PurgeProgram::NoteUnsearched(std::string_view path, const SearchError& failure) {
-  // A directory on another mount is left out without a word.
-  if (failure.reason.empty()) return;
+  // A directory on another mount is left out without a word, and so is one
+  // that another process removed (or replaced) after the walk listed it.
+  if (failure.reason.empty() || failure.code == error_code::FileNotFound) return;
+  NoteFailure(failure.code != 0 ? failure.code : error_code::AccessDenied);
   WriteScanNotice("vorlix: cannot search " + std::string(path) + ": " + failure.reason);
 }
 
 void PurgeProgram::NoteTooDeep(std::string_view path) {
+  NoteFailure(error_code::PathNotFound);
   WriteScanNotice("vorlix: not searched, more than " + std::to_string(MaxDepth) + " levels deep: " + std::string(path));
 }
 
@@ -99,6 +111,37 @@ void PurgeProgram::RecordSummary(int status) {
 void PurgeProgram::EndScan(int status) {
   RecordSummary(status);
   End(status);
+}
+
+namespace {
+
+// The name of a signal that asks the program to stop, as the notice gives
+// it; empty for any other.
+std::string_view StopSignalName(int signal) {
+  struct Named {
+    int number;
+    std::string_view name;
+  };
+  // The numbers are the same on every Linux architecture.
+  static constexpr Named Names[] = {{1, "Hangup"}, {2, "Interrupt"}, {3, "Quit"}, {15, "Terminated"}};
+  for (const Named& named : Names)
+    if (named.number == signal) return named.name;
+  return {};
+}
+
+}  // namespace
+
+void PurgeProgram::EndStopped() {
+  const int signal = run_.StopSignal();
+  ShowRunningCount();
+  // Nobody reads what is written from here on: only the summary record, for
+  // records that may still be written when the console's output failed.
+  if (signal == 0) EndScan(1);
+  if (scanStarted_) ShowTotals();
+  const std::string_view name = StopSignalName(signal);
+  WriteScanNotice("vorlix: stopped by signal " + std::to_string(signal) +
+                  (name.empty() ? std::string() : " (" + std::string(name) + ")") + " before the run was done");
+  EndScan(128 + signal);
 }
 
 }  // namespace vorlix

@@ -26,6 +26,8 @@ bool PurgeProgram::WalkBelow(DirectorySearch& top, const SearchRequest& request,
   FoundDirectory directory;
   SearchError failure;
   while (!levels.empty()) {
+    // A stop asked for ends the walk before another directory is entered.
+    if (StopAsked()) EndStopped();
     if (!levels.back().search->NextDirectory(directory)) {
       levels.pop_back();
       continue;

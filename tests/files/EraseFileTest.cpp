@@ -1,6 +1,7 @@
-// EraseFile: a deleted file returns normally with ErrorCode 0; a refused one
-// ends the program with the halt report naming the file, on the in-memory
-// and on the real file system.
+// EraseFile: a deleted file returns normally with ErrorCode 0, and so does
+// one that vanished first (with its code); a refused one ends the program
+// with the halt report naming the file, on the in-memory and on the real
+// file system.
 #include <sys/stat.h>
 
 #include <string>
@@ -27,15 +28,17 @@ using testsupport::WriteFile;
 
 // A screen, a console and an error reporter of their own for each erase.
 struct Reporter {
-  // The exit status of the halt, or -1 when EraseFile returned.
+  // The exit status of the halt, or -1 when EraseFile returned (its code in
+  // `returned`).
   int Erase(DirectorySearch& search, const FoundFile& file) {
     try {
-      EraseFile(search, file, errors);
+      returned = EraseFile(search, file, errors);
     } catch (const ProgramEnd& end) {
       return end.status;
     }
     return -1;
   }
+  int returned = -1;
   std::string Row(int row) const { return TrimRight(screen.RowText(row)); }
 
   TextScreen screen;
@@ -55,6 +58,7 @@ TEST(EraseFile, DeletedFileReturnsNormally) {
   auto search = fs.Search("*.TMP");
   Reporter r;
   EXPECT_EQ(r.Erase(*search, First(*search)), -1);
+  EXPECT_EQ(r.returned, 0);
   EXPECT_EQ(r.errors.ErrorCode, 0);
   EXPECT_EQ(fs.Deleted, std::vector<std::string>{"./A.TMP"});
   EXPECT_EQ(r.Row(2), "");
@@ -130,13 +134,15 @@ TEST(EraseFile, RealFiles) {
   EXPECT_EQ(readOnly.Row(4), "Error erasing B.TMP");
   EXPECT_TRUE(EntryExists(dir / "B.TMP"));
 
-  // One that another process removed after the scan: "File not found".
+  // One that another process removed after the scan is no refusal: code 2,
+  // returned without a report.
   const FoundFile c = First(*search);
   ASSERT_EQ(::unlink((dir / "C.TMP").c_str()), 0);
   Reporter gone;
-  EXPECT_EQ(gone.Erase(*search, c), 2);
-  EXPECT_EQ(gone.Row(3), "Error #   2 (File not found)");
-  EXPECT_EQ(gone.Row(4), "Error erasing C.TMP");
+  EXPECT_EQ(gone.Erase(*search, c), -1);
+  EXPECT_EQ(gone.returned, 2);
+  EXPECT_EQ(gone.errors.ErrorCode, 0);
+  EXPECT_EQ(gone.Row(2), "");
 }
 
 }  // namespace

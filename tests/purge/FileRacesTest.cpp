@@ -113,7 +113,9 @@ const std::string Question = "] ?";
 struct Swap {
   const char* what;
   std::function<void(TempDir& dir, TempDir& outside)> act;
-  int status;  // the halt report's code for a refused erase, or 0
+  // The halt report's code for a refused erase; 0 for a file that is no
+  // longer the one judged, which the run passes over as vanished.
+  int status;
 };
 
 void Replace(TempDir& dir, const std::string& name) { ASSERT_EQ(::unlink(dir.PathOf(name).c_str()), 0); }
@@ -125,31 +127,31 @@ const std::vector<Swap>& Swaps() {
          Replace(dir, "a.tmp");
          ASSERT_EQ(::symlink(outside.PathOf("victim.txt").c_str(), dir.PathOf("a.tmp").c_str()), 0);
        },
-       2},
+       0},
       {"a hard link to a file outside",
        [](TempDir& dir, TempDir& outside) {
          Replace(dir, "a.tmp");
          ASSERT_EQ(::link(outside.PathOf("victim.txt").c_str(), dir.PathOf("a.tmp").c_str()), 0);
        },
-       2},
+       0},
       {"a directory",
        [](TempDir& dir, TempDir&) {
          Replace(dir, "a.tmp");
          dir.MakeDir("a.tmp");
        },
-       2},
+       0},
       {"another old file",
        [](TempDir& dir, TempDir&) {
          Replace(dir, "a.tmp");
          dir.AddFile("a.tmp", 3, 100);
        },
-       2},
+       0},
       {"the same file at another size",
        [](TempDir& dir, TempDir&) {
          ASSERT_EQ(::truncate(dir.PathOf("a.tmp").c_str(), 10), 0);
          dir.SetDate("a.tmp", 2000, 1, 1);
        },
-       2},
+       0},
       {"the same file made read-only", [](TempDir& dir, TempDir&) { ASSERT_EQ(::chmod(dir.PathOf("a.tmp").c_str(), 0444), 0); },
        5},
   };
@@ -170,9 +172,14 @@ TEST_P(FileRaces, AnEntryChangedWhileItsQuestionWaitsIsNotDeleted) {
     ASSERT_TRUE(run.WaitFor(Question)) << run.Output();
     swap.act(dir, outside);
     run.Send("y");
+    // Past a vanished file the run goes on to the next question.
+    if (swap.status == 0) {
+      ASSERT_TRUE(run.WaitFor("b.tmp [")) << run.Output();
+      run.Send("n");
+    }
     EXPECT_EQ(run.Status(), swap.status) << run.Output();
     EXPECT_TRUE(dir.Exists("a.tmp"));
-    EXPECT_TRUE(dir.Exists("b.tmp")) << "the run ends at the refused erase";
+    EXPECT_TRUE(dir.Exists("b.tmp")) << "answered N, or the run ended at the refused erase";
     EXPECT_TRUE(outside.Exists("victim.txt"));
     EXPECT_EQ(Read(outside.PathOf("victim.txt")).size(), 4u);
   }

@@ -41,8 +41,9 @@ TEST(FileScan, NoFilesAgainstNoMatchingFiles) {
   r = Vorlix(dir, {"*.tmp", "30", "M"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, Lines({VersionLine, "No Matching Files Found!"}));
+  // A directory that was never searched is a failure: path not found.
   r = Vorlix(dir, {"missing/*.tmp", "30", "M"});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.out, Lines({VersionLine, "No Files!"}));
 }
 
@@ -226,7 +227,9 @@ TEST(FileScan, EntriesNumberedTenThousandAndAboveAreNeverProcessed) {
       {"all old: 10,000 and 10,001 are kept", 10001, [](int) { return true; }, {"*.tmp", "30", "A"}, 0,
        "Total Space Freed: 9999 Bytes", 2, true},
       {"the first match is entry 10,000: nothing processed", 10001, [](int n) { return n >= 10000; },
-       {"*.tmp", "30", "M"}, 0, "No Matching Files Found!", 10001, true},
+       {"*.tmp", "30", "M"}, 1, "No Matching Files Found!", 10001, true},
+      {"the first 10,000 recent, old ones after them, dry run", 10050, [](int n) { return n > 10000; },
+       {"-n", "*.tmp", "30", "A"}, 1, "Dry run: no file was erased.", 10050, true},
       {"the first 10,001 recent, old ones after them", 20000, [](int n) { return n > 10001; },
        {"*.tmp", "30", "A"}, 1, "No Matching Files Found!", 20000, true},
       {"the last two read are recent and nothing follows", 10001, [](int n) { return n < 10000; },
@@ -257,23 +260,23 @@ TEST(FileScan, EntriesNumberedTenThousandAndAboveAreNeverProcessed) {
 namespace vorlix::testsupport {
 namespace {
 
-TEST(FileScan, ASearchThatCannotStartSaysWhyAndStillEndsWithNoFiles) {
+TEST(FileScan, ASearchThatCannotStartSaysWhyAndEndsWithItsCode) {
   struct Case {
     const char* what;
     std::string mask;
     std::string notice;
+    int status;              // 3 path not found, 5 access denied
     bool needsUnprivileged;  // root reads and searches every directory
   };
   const std::vector<Case> cases{
-      {"missing", "nosuchdir/*.tmp", "vorlix: cannot search nosuchdir: No such file or directory\n", false},
-      {"a file", "plain.txt/*.tmp", "vorlix: cannot search plain.txt: Not a directory\n", false},
-      {"no read permission", "noread/*.tmp", "vorlix: cannot search noread: Permission denied\n", true},
-      {"no search permission", "nosearch/*.tmp", "vorlix: cannot search nosearch: Permission denied\n", true},
-      {"a line feed in the name", "new\nline/*.tmp", "vorlix: cannot search new\u25D9line: No such file or directory\n",
-       false},
+      {"missing", "nosuchdir/*.tmp", "vorlix: cannot search nosuchdir: No such file or directory\n", 3, false},
+      {"a file", "plain.txt/*.tmp", "vorlix: cannot search plain.txt: Not a directory\n", 3, false},
+      {"no read permission", "noread/*.tmp", "vorlix: cannot search noread: Permission denied\n", 5, true},
+      {"no search permission", "nosearch/*.tmp", "vorlix: cannot search nosearch: Permission denied\n", 5, true},
+      {"a line feed in the name", "new\nline/*.tmp",
+       "vorlix: cannot search new\u25D9line: No such file or directory\n", 3, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
     if (c.needsUnprivileged && geteuid() == 0) continue;
     TempDir dir;
     dir.AddFile("plain.txt", 1, 100);
@@ -283,12 +286,18 @@ TEST(FileScan, ASearchThatCannotStartSaysWhyAndStillEndsWithNoFiles) {
     dir.AddFile("nosearch/a.tmp", 1, 100);
     ASSERT_EQ(chmod((dir.Path() + "/noread").c_str(), 0300), 0);
     ASSERT_EQ(chmod((dir.Path() + "/nosearch").c_str(), 0600), 0);
-    const ProcessResult r = Vorlix(dir, {c.mask, "30", "A"}, "Y");
+    // The dry run ends as the run would.
+    for (const bool dry : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (dry ? ", dry run" : ""));
+      std::vector<std::string> params{c.mask, "30", "A"};
+      if (dry) params.insert(params.begin(), "-n");
+      const ProcessResult r = Vorlix(dir, params, "Y");
+      EXPECT_EQ(r.status, c.status);
+      EXPECT_EQ(r.out.substr(r.out.size() - 10), "No Files!\n");
+      EXPECT_EQ(r.err, c.notice);
+    }
     chmod((dir.Path() + "/noread").c_str(), 0700);
     chmod((dir.Path() + "/nosearch").c_str(), 0700);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out.substr(r.out.size() - 10), "No Files!\n");
-    EXPECT_EQ(r.err, c.notice);
   }
   // A directory that opens but holds nothing is no failure: no notice.
   TempDir dir;

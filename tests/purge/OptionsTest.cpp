@@ -115,6 +115,9 @@ const std::vector<WrongCommandLine> WrongCommandLines = {
     {{"--json", "*.tmp", "30", "M"}, "vorlix: option '--json' cannot be used with flag M"},
     {{"--json", "-n"}, "vorlix: option '--json' cannot be used with the entry form"},
     {{"-y"}, "vorlix: option '--yes' cannot be used with the entry form"},
+    // An empty mask, as a misspelt variable gives it.
+    {{"--yes", "--", "", "30", "A"}, "vorlix: MASK is empty"},
+    {{"  ", "30", "M"}, "vorlix: MASK is empty"},
 };
 
 TEST(Options, AWrongCommandLineIsOneErrorInGetoptsWords) {

@@ -247,9 +247,12 @@ TEST(ParallelWalk, EveryJobCountWritesAndLeavesWhatOneJobDoes) {
       EXPECT_EQ(got.records, expected.records);
       EXPECT_EQ(got.left, expected.left);
     }
+    // The swap happened, and the walk neither followed the link nor counted
+    // the directory that went from under it as a failure.
     if (c.arrange) {
-      EXPECT_NE(expected.err.find("vorlix: cannot search d09: Not a directory"), std::string::npos)
-          << expected.err;
+      EXPECT_TRUE(std::filesystem::is_symlink(one / "top/d09"));
+      EXPECT_TRUE(one.Exists("outside/o.tmp"));
+      EXPECT_EQ(expected.err.find("d09"), std::string::npos) << expected.err;
     }
   }
 }

@@ -63,13 +63,13 @@ TEST(ScanDeletion, AutomaticModeShowsNothingBetweenJudgingAFileAndErasingIt) {
 }
 
 TEST(ScanDeletion, ManualModeChecksTheFileAgainAfterTheAnswer) {
-  // The file is replaced while the question waits: the new one stays and the
-  // run ends as for a file that went.
+  // The file is replaced while the question waits: the new one stays, and
+  // the run passes over the judged one as over a file that went.
   Rig rig;
   rig.files.AddFile(".", MemoryFile{"a.tmp", 10, 1993, 3, 7});
   rig.files.BeforeDelete = [&](const FoundFile& f) { rig.files.AddFile(".", MemoryFile{f.name, 99, 2026, 12, 22}); };
   rig.keys.Type("y");
-  EXPECT_EQ(rig.Run({"*.tmp", "12/31/1993", "M"}), 2);
+  EXPECT_EQ(rig.Run({"*.tmp", "12/31/1993", "M"}), 0);
   EXPECT_TRUE(rig.files.Deleted.empty());
   EXPECT_TRUE(rig.files.Exists(".", "a.tmp"));
 }

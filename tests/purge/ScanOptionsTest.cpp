@@ -157,7 +157,7 @@ TEST(ScanOptions, TheWalkGoesOnPastADirectoryThatCannotBeSearchedAndCountsPast16
   rig.keys.Type("Y");
   RunOptions options;
   options.recursive = true;
-  EXPECT_EQ(rig.Run(options, {"*.tmp", "12/31/2000", "A"}), 0);
+  EXPECT_EQ(rig.Run(options, {"*.tmp", "12/31/2000", "A"}), error_code::AccessDenied);
   EXPECT_FALSE(rig.files.Exists("b", "y.tmp"));
   EXPECT_TRUE(rig.files.Exists("a", "x.tmp"));
   EXPECT_EQ(rig.RowsFrom("vorlix: cannot search a:").front(), "vorlix: cannot search a: Permission denied");
@@ -215,8 +215,8 @@ TEST(ScanOptions, TheSummaryRecordComesLastOnEveryEnd) {
   const std::vector<Case> cases{
       {"the search cannot start", false, true,
        {R"({"type":"notice","text":"vorlix: cannot search .: Permission denied"})",
-        R"({"type":"summary","matches":0,"erased":0,"bytes":0,"status":0})"},
-       0},
+        R"({"type":"summary","matches":0,"erased":0,"bytes":0,"status":5})"},
+       5},
       {"a halt", false, false,
        {a + "erased\"}", m, R"({"type":"summary","matches":2,"erased":1,"bytes":10,"status":5})"}, 5},
       {"a dry run's halt", true, false,

@@ -298,7 +298,7 @@ namespace {
 TEST(Terminal, ASearchThatCannotStartSaysWhyUnderTheReport) {
   TempDir dir;
   PtySession s(Options(dir, {"nosuchdir/*.tmp", "30", "M"}));
-  EXPECT_EQ(s.Wait(), 0);
+  EXPECT_EQ(s.Wait(), 3);
   const VtermScreen& screen = s.Screen();
   int row = 1;
   while (row < 25 && Trimmed(screen.RowText(row)) != "No Files!") ++row;

@@ -313,7 +313,8 @@ TEST(TreeRun, AChainDeeperThanTheLimitStopsThereWithANotice) {
   RunOptions options;
   options.recursive = true;
   options.json = true;  // the notices, as records
-  EXPECT_EQ(rig.Run(options, {d / "top/*.tmp", "12/31/2000", "A"}), 0);
+  // The directories left unsearched end the run with "path not found".
+  EXPECT_EQ(rig.Run(options, {d / "top/*.tmp", "12/31/2000", "A"}), 3);
   EXPECT_EQ(openDescriptors(), before);
   const Paths left = FilesBelow(d / "top");
   std::string deepest = "d";

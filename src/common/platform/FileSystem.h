@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -89,7 +90,9 @@ class DirectorySearch {
   virtual std::uint16_t DeleteJudged(const FoundFile& entry) = 0;
   // The code Delete would return for the entry Next handed out last, as far
   // as it can be told without deleting (the read-only mark, a directory the
-  // caller may not change); nothing is deleted. For a preview of a run.
+  // caller may not change or on a read-only mount, an immutable or
+  // append-only file or directory, a file that is a mount point); nothing is
+  // deleted. For a preview of a run.
   virtual std::uint16_t CheckDelete(const FoundFile& entry) = 0;
 
   // Lets go of what the search holds of its files, once none of them will be
@@ -123,6 +126,14 @@ class FileSystem {
                                                 SearchError& failure) = 0;
   // Whether searches may be used from several threads at once (see above).
   virtual bool SearchesRunConcurrently() const { return false; }
+  // The canonical path of a directory (absolute, through no symbolic link,
+  // without "." or ".." components), as the system resolves it now; nothing
+  // when it cannot be told. For what a user writes about the directory, never
+  // for reaching it: a search opens the directory as the mask names it.
+  virtual std::optional<std::string> CanonicalPath(std::string_view directory) const {
+    static_cast<void>(directory);
+    return std::nullopt;
+  }
   // How many searches may be open at once (each holds a descriptor), beyond
   // what the program already holds; SIZE_MAX when there is no such limit.
   virtual std::size_t DescriptorBudget() const { return SIZE_MAX; }

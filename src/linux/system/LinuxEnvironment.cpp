@@ -1,10 +1,13 @@
-// LinuxEnvironment: getenv, the locale's territory and NO_COLOR.
+// LinuxEnvironment: getenv, the locale's territory, NO_COLOR and the usable
+// processors.
 #include "linux/system/LinuxEnvironment.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <utility>
+
+#include "linux/system/UsableProcessors.h"
 
 namespace vorlix {
 namespace {
@@ -39,6 +42,8 @@ bool LinuxEnvironment::ColoursRefused() {
 }
 
 std::uint16_t LinuxEnvironment::SystemCountry() { return CountryOfLocale(LocaleName()); }
+
+int LinuxEnvironment::UsableProcessors() { return vorlix::UsableProcessors(); }
 
 std::string LinuxEnvironment::LocaleName() {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {

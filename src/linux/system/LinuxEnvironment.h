@@ -1,7 +1,8 @@
 // LinuxEnvironment: the process environment, and the configured country as
 // the territory of the locale (the first set of LC_ALL, LC_MESSAGES and
 // LANG, as in de_DE.UTF-8) turned into its international telephone code,
-// and whether NO_COLOR asks for no colours.
+// whether NO_COLOR asks for no colours, and the processors the process may
+// use.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,9 @@ class LinuxEnvironment : public Environment {
  public:
   std::optional<std::string> Variable(std::string_view name) override;
   std::uint16_t SystemCountry() override;
+  // The CPUs of the affinity mask, capped by the control group's CPU quota
+  // (UsableProcessors.h).
+  int UsableProcessors() override;
 
   // Whether the user asks for no colours: NO_COLOR present and not empty (set
   // but empty, it asks for nothing).

@@ -21,7 +21,11 @@
 
 #include "common/errors/ErrorCodes.h"
 #include "common/platform/FilePattern.h"
+#include "linux/system/DescriptorCount.h"
 #include "linux/system/LocalDates.h"
+#include "linux/system/SafeDirectoryWalk.h"
+#include "linux/system/SearchErrors.h"
+#include "linux/system/UnlinkBarriers.h"
 
 namespace vorlix {
 namespace {
@@ -32,45 +36,6 @@ constexpr unsigned StatxMountId = STATX_MNT_ID;
 #else
 constexpr unsigned StatxMountId = 0x1000U;
 #endif
-
-// The system's message for an errno value; strerror may share one buffer
-// between threads, strerror_r does not.
-std::string SystemMessage(int error) {
-  char buffer[256];
-  // The GNU strerror_r returns its text, in the buffer or a constant one.
-  const char* text = ::strerror_r(error, buffer, sizeof buffer);
-  return text != nullptr ? std::string(text) : std::string("Unknown error ") + std::to_string(error);
-}
-
-// Why a directory cannot be searched, for an errno value: the system's
-// message and the error-table code.
-SearchError SearchErrorOf(int error) {
-  SearchError failure;
-  failure.reason = SystemMessage(error);
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-    case ELOOP:
-    case ENAMETOOLONG:
-      failure.code = error_code::PathNotFound;
-      break;
-    case EACCES:
-    case EPERM:
-      failure.code = error_code::AccessDenied;
-      break;
-    case EMFILE:
-    case ENFILE:
-      failure.code = error_code::TooManyOpenFiles;
-      break;
-    case ENOMEM:
-      failure.code = error_code::NotEnoughMemory;
-      break;
-    default:
-      failure.code = error_code::GeneralFailure;
-      break;
-  }
-  return failure;
-}
 
 // A descriptor closed when it goes.
 class FileDescriptor {
@@ -168,9 +133,10 @@ bool ReadNames(int directoryFd, const SearchRequest& request, NameList& found) {
   const NamePattern selects(request.pattern);
   const ExcludedNames* excluded =
       request.excluded != nullptr && !request.excluded->Empty() ? request.excluded : nullptr;
+  // Room grows with what the directory holds: a tree has many small
+  // directories, and several are open at once, so none takes room up front
+  // for the names a large one could hold.
   std::vector<Name> names;
-  names.reserve(std::min<std::size_t>(limit <= SIZE_MAX / 2 ? 2 * limit + 1 : limit, 1 << 16));
-  text.reserve(names.capacity() * 16);
   // The directory is read in large blocks straight from the system, into a
   // buffer left as it is (a tree has many small directories: clearing it
   // for each would cost more than reading most of them).
@@ -242,7 +208,8 @@ bool ReadNames(int directoryFd, const SearchRequest& request, NameList& found) {
 }
 
 // What a look at an open directory saw: its identity, its mount, its
-// permission bits and owner.
+// permission bits and owner, and its attributes (immutable, append-only)
+// with the mask of those the file system reports.
 struct DirectoryLook {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
@@ -250,6 +217,8 @@ struct DirectoryLook {
   bool hasMount = false;  // the kernel gave the mount id
   std::uint32_t mode = 0;
   std::uint32_t owner = 0;
+  std::uint64_t attributes = 0;
+  std::uint64_t attributesMask = 0;
 };
 
 // Looks at an open directory. The look goes through "." inside it, which the
@@ -267,6 +236,8 @@ bool LookAtDirectory(int directoryFd, DirectoryLook& look, SearchError& failure)
   look.mount = look.hasMount ? info.stx_mnt_id : 0;
   look.mode = info.stx_mode;
   look.owner = info.stx_uid;
+  look.attributes = info.stx_attributes;
+  look.attributesMask = info.stx_attributes_mask;
   return true;
 }
 
@@ -358,9 +329,13 @@ class LinuxDirectorySearch : public DirectorySearch {
     if (!last.writable) return error_code::AccessDenied;
     // Whether this process may change the directory: asked once, of the
     // kernel, so that a read-only mount and the permission bits both count.
+    // An immutable or append-only directory refuses every unlink, root's
+    // too.
     if (!directoryChecked_) {
       directoryChecked_ = true;
       directoryCode_ = ::faccessat(directory_.Get(), ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : DeletionErrorCode(errno);
+      if (directoryCode_ == 0 && DirectoryBarsUnlink(directory_.Get(), self_.attributes, self_.attributesMask))
+        directoryCode_ = error_code::AccessDenied;
     }
     if (directoryCode_ != 0) return directoryCode_;
     // In a sticky directory (such as /tmp) only the owner of the file or of
@@ -368,7 +343,8 @@ class LinuxDirectorySearch : public DirectorySearch {
     const auto me = static_cast<std::uint32_t>(::geteuid());
     if ((self_.mode & S_ISVTX) != 0 && me != 0 && last.owner != me && self_.owner != me)
       return error_code::AccessDenied;
-    return 0;
+    // The file's own: immutable or append-only, or the root of a mount.
+    return FileBarsUnlink(directory_.Get(), last.name.data(), last.device, last.inode, self_.mount, self_.hasMount);
   }
 
   void ReleaseFiles() override {
@@ -403,7 +379,13 @@ class LinuxDirectorySearch : public DirectorySearch {
     FileDescriptor directory(
         ::openat(directory_.Get(), found.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (directory.Get() < 0) {
-      failure = SearchErrorOf(errno);
+      const int error = errno;
+      failure = SearchErrorOf(error);
+      // The look saw a directory under the name: one that is gone now, or is
+      // no directory (a link or a file put there), was removed or replaced
+      // by another process since, which is no failure of the run's (code 2,
+      // as for a file gone before its deletion).
+      if (error == ENOENT || error == ENOTDIR || error == ELOOP) failure.code = error_code::FileNotFound;
       return nullptr;
     }
     DirectoryLook self;
@@ -411,7 +393,7 @@ class LinuxDirectorySearch : public DirectorySearch {
     // The directory opened must be the one the look saw: one swapped in
     // between (a rename from elsewhere) is not entered.
     if (self.device != found.device || self.inode != found.inode) {
-      failure = SearchError{"it changed since it was listed", error_code::PathNotFound};
+      failure = SearchError{"it changed since it was listed", error_code::FileNotFound};
       return nullptr;
     }
     // Another mount, a bind mount of the same file system included, is never
@@ -500,18 +482,18 @@ std::uint16_t DeletionErrorCode(int error) {
   }
 }
 
+std::size_t LinuxFileSystem::DescriptorBudget() const {
+  const std::size_t free = FreeDescriptors();
+  if (free == SIZE_MAX) return SIZE_MAX;
+  return free > ReservedDescriptors + 1 ? free - ReservedDescriptors : 1;
+}
+
 std::unique_ptr<DirectorySearch> LinuxFileSystem::Open(std::string_view directoryName, const SearchRequest& request,
                                                        SearchError& failure) {
-  const std::string path(directoryName);
-  if (path.find('\0') != std::string::npos) {
-    failure = SearchErrorOf(ENOENT);
-    return nullptr;
-  }
-  FileDescriptor directory(::open(path.c_str(), O_DIRECTORY | O_RDONLY | O_CLOEXEC));
-  if (directory.Get() < 0) {
-    failure = SearchErrorOf(errno);
-    return nullptr;
-  }
+  // One component at a time, and never through a name another user
+  // controls (SafeDirectoryWalk.h); the search then keeps to the descriptor.
+  FileDescriptor directory(OpenDirectorySafely(directoryName, failure));
+  if (directory.Get() < 0) return nullptr;
   DirectoryLook self;
   if (!LookAtDirectory(directory.Get(), self, failure)) return nullptr;
   NameList names;

@@ -3,6 +3,7 @@
 // files show: links, pipes and sockets, time zones, long names and sizes,
 // files changed in place, the current directory and a directory moved away.
 #include <fcntl.h>
+#include <malloc.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
@@ -342,6 +343,38 @@ TEST_F(LinuxFileSystemTest, DeletionKeepsToTheDirectoryOpenedForTheScan) {
   EXPECT_TRUE(EntryExists(dir / "sub/a.tmp"));
 }
 
+// A search holds memory in proportion to what its directory holds: a walk
+// keeps a search open for every directory above the one it is in, and
+// several jobs walk at once, so small directories must cost little.
+TEST_F(LinuxFileSystemTest, ManyOpenSearchesOfSmallDirectoriesHoldLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' allocator keeps no count that mallinfo2 reads";
+#endif
+  constexpr int Searches = 200;
+  for (int i = 0; i < Searches; ++i) {
+    const std::string sub = dir / std::to_string(i);
+    ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
+    for (const char* name : {"a.tmp", "b.tmp", "c.tmp"}) WriteFile(sub + "/" + name);
+  }
+  auto inUse = [] {
+    const struct mallinfo2 now = ::mallinfo2();
+    return now.uordblks + now.hblkhd;  // the heap's blocks in use and those mapped on their own
+  };
+  std::vector<std::unique_ptr<DirectorySearch>> open;
+  const std::size_t before = inUse();
+  for (int i = 0; i < Searches; ++i) {
+    SearchRequest request;
+    request.pattern = "*.tmp";
+    request.limit = 10002;  // as a run asks
+    request.subdirectories = true;
+    SearchError failure;
+    open.push_back(fileSystem.Open(dir / std::to_string(i), request, failure));
+    ASSERT_TRUE(open.back()) << failure.reason;
+  }
+  const std::size_t each = (inUse() - before) / Searches;
+  EXPECT_LT(each, 4096u) << "bytes a search of three names holds";
+}
+
 TEST(LinuxDeletionErrors, MapToTheErrorTable) {
   struct Case {
     int error;
@@ -369,6 +402,8 @@ namespace {
 // A subdirectory is entered only as the directory that was listed: a link
 // to a directory is never listed, and one put in its place after the look
 // (a link, or another directory renamed there) is refused with a reason.
+// Removed or replaced since the look, it is gone as a file gone before its
+// deletion is (code 2): another process's doing, no failure of the run.
 TEST(LinuxSubdirectories, AreEnteredOnlyAsTheDirectoryThatWasListed) {
   struct Case {
     const char* what;
@@ -387,6 +422,16 @@ TEST(LinuxSubdirectories, AreEnteredOnlyAsTheDirectoryThatWasListed) {
          ASSERT_EQ(::rename((d / "outside").c_str(), (d / "sub").c_str()), 0);
        },
        "it changed since it was listed"},
+      {"removed", [](const TempDir& d) {
+         ASSERT_EQ(::unlink((d / "sub/a.tmp").c_str()), 0);
+         ASSERT_EQ(::rmdir((d / "sub").c_str()), 0);
+       },
+       std::strerror(ENOENT)},
+      {"replaced by a file", [](const TempDir& d) {
+         ASSERT_EQ(::rename((d / "sub").c_str(), (d / "moved").c_str()), 0);
+         WriteFile(d / "sub");
+       },
+       std::strerror(ENOTDIR)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -412,6 +457,9 @@ TEST(LinuxSubdirectories, AreEnteredOnlyAsTheDirectoryThatWasListed) {
     c.swap(d);
     auto sub = top->Enter(listed, request, failure);
     EXPECT_EQ(sub != nullptr, c.failure.empty());
+    if (!sub) {
+      EXPECT_EQ(failure.code, error_code::FileNotFound);
+    }
     if (!sub && c.failure == "a link") {
       // The kernel says so as "not a directory" or as a loop of links.
       EXPECT_TRUE(failure.reason == std::strerror(ENOTDIR) || failure.reason == std::strerror(ELOOP)) << failure.reason;
