@@ -108,6 +108,8 @@ TEST(StopSignal, ASignalEndsAJsonRunByItselfWithEveryErasedFileRecorded) {
     EXPECT_EQ(static_cast<int>(recorded.size() + kept.size()), Files);
     for (const std::string& name : recorded) EXPECT_EQ(kept.count(name), 0u) << name;
     EXPECT_EQ(Field(records.back(), "erased"), std::to_string(recorded.size()));
+    EXPECT_EQ(Field(records.back(), "status"), std::to_string(128 + sig));
+    EXPECT_GT(kept.size(), 0u) << "stopped before its next deletion";
   }
 }
 
@@ -156,15 +158,20 @@ TEST(StopSignal, ASecondSignalEndsARunStuckInAWriteAtOnce) {
 }
 
 // An output that takes nothing more (a full disk, a reader that went away
-// with SIGPIPE ignored): the reason on standard error, and status 1.
+// with SIGPIPE ignored): no deletion after the first failed write, the
+// reason on standard error, and status 1. The records go out at the latest
+// when their buffer is full, so at most a buffer's worth of files (two for a
+// pipe, which holds one more) is erased unrecorded.
 TEST(StopSignal, AnOutputThatCannotBeWrittenEndsTheRunWithOne) {
+  constexpr int RecordsInABuffer = 64 * 1024 / 80;  // a record is longer than 80 bytes
   struct Case {
     const char* name;
     std::string redirection;  // of the run's records
     std::string reason;
+    int mostErased;
   };
-  for (const Case& c : {Case{"full disk", "> /dev/full", "No space left on device"},
-                        Case{"closed pipe", "| head -c 10 > /dev/null", "Broken pipe"}}) {
+  for (const Case& c : {Case{"full disk", "> /dev/full", "No space left on device", RecordsInABuffer + 1},
+                        Case{"closed pipe", "| head -c 10 > /dev/null", "Broken pipe", 2 * RecordsInABuffer + 1}}) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     AddOldFiles(dir);
@@ -173,6 +180,7 @@ TEST(StopSignal, AnOutputThatCannotBeWrittenEndsTheRunWithOne) {
     const ProcessResult run = RunProcess({"/bin/sh", "-c", script, VORLIX_BINARY}, "", dir.Path());
     EXPECT_NE(run.err.find("status 1\n"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("vorlix: cannot write to standard output: " + c.reason), std::string::npos) << run.err;
+    EXPECT_LE(Files - static_cast<int>(dir.Names().size()), c.mostErased);
   }
 }
 

@@ -106,10 +106,15 @@ TEST(TerminalSignalKeys, KeysDuringAnAutomaticRun) {
     EXPECT_TRUE(s.Screen().Contains("status " + std::to_string(c.status))) << s.Screen().Text();
     EXPECT_TRUE(s.Screen().Contains("kept [ok]")) << "the typed line stayed for the shell\n" << s.Screen().Text();
     EXPECT_TRUE(Cooked(s.Modes())) << "the shell has the terminal in its own modes";
-    if (!c.stops) {
-      EXPECT_EQ(FilesLeft(dir), 0);
-      EXPECT_TRUE(s.Screen().Contains("Total Files Erased: " + std::to_string(Files))) << s.Screen().Text();
+    // Stopped mid-way, the files after the key are still there, and the
+    // report counts what went; Esc changed nothing.
+    const int left = FilesLeft(dir);
+    if (c.stops) {
+      EXPECT_GT(left, 0);
+    } else {
+      EXPECT_EQ(left, 0);
     }
+    EXPECT_TRUE(s.Screen().Contains("Total Files Erased: " + std::to_string(Files - left))) << s.Screen().Text();
   }
   }
 }
