@@ -1,13 +1,16 @@
 // vorlix: the entry point. Reads the command line's options, builds the
 // Linux platform, runs the program and returns its exit status after the
-// exit steps and the terminal's restore.
+// exit steps and the terminal's restore; a run that a signal stopped ends by
+// that signal.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <new>
 
 #include "linux/LinuxSystem.h"
+#include "linux/system/DefaultAction.h"
 #include "linux/system/LinuxFileSystem.h"
 #include "purge/Options.h"
 #include "purge/PurgeProgram.h"
@@ -39,8 +42,13 @@ int main(int argc, char** argv) {
     // is shown on standard error: in the terminal when it is one (where the
     // user reads the warning and answers it), as plain text otherwise.
     const bool json = call.options.json;
+    // A dry run asks nothing, and neither does an automatic run answered by
+    // --yes: such a run leaves the terminal's modes alone (so it also runs
+    // in the background of a shell).
+    const bool readsKeys = !(call.kind == Invocation::Kind::Run && call.operands.size() == 3 &&
+                             (call.options.dryRun || (call.options.yes && call.operands[2] == "A")));
     LinuxSystem system(STDIN_FILENO, json ? STDERR_FILENO : STDOUT_FILENO, STDERR_FILENO,
-                       json ? STDOUT_FILENO : -1);
+                       json ? STDOUT_FILENO : -1, readsKeys);
     Runtime runtime(system.Services());
     PurgeProgram program(runtime);
     program.Options = call.options;
@@ -69,6 +77,17 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "vorlix: cannot write to standard output: %s\n", std::strerror(error));
       if (status == 0) status = 1;
     }
+    // A signal asked the program to stop: the run has written what it did,
+    // the terminal is as it was, and the process now ends by that signal,
+    // so that the caller (a shell, systemd) sees so.
+    if (const int sig = system.runControl.StopSignal(); sig != 0) {
+      RaiseWithDefaultAction(sig);
+      return 128 + sig;
+    }
+  } catch (const std::bad_alloc&) {
+    // The program's own code for a lack of memory, as its halt reports give it.
+    std::fputs("vorlix: not enough memory\n", stderr);
+    return 217;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vorlix: %s\n", e.what());
     return 255;

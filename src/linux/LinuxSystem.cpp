@@ -11,7 +11,7 @@
 
 namespace vorlix {
 
-LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd) {
+LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd, bool readsKeys) {
   std::string typeAhead;
   const std::optional<std::string> term = environment.Variable("TERM");
   // A terminal that cannot place its cursor (TERM=dumb, a printing terminal)
@@ -20,6 +20,7 @@ LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd) 
     TerminalFacts facts;
     facts.term = term;
     facts.noColor = environment.ColoursRefused();
+    facts.readsKeys = readsKeys;
     auto terminal = std::make_unique<TerminalFrontEnd>(inputFd, outputFd, facts);
     terminal->Start();
     screen = std::make_unique<TextScreen>(terminal->ScreenRows(), terminal->Monochrome());
@@ -31,7 +32,8 @@ LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd) 
     frontEnd = std::move(terminal);
   } else {
     auto stream = std::make_unique<StreamFrontEnd>(outputFd, errorFd);
-    if (isatty(inputFd) == 1) {
+    stream_ = stream.get();
+    if (readsKeys && isatty(inputFd) == 1) {
       inputModes_ = std::make_unique<TerminalModes>(inputFd, errorFd);
       if (!inputModes_->Enter()) inputModes_.reset();
     }
@@ -43,6 +45,7 @@ LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd) 
     frontEnd = std::move(stream);
   }
   keys = std::make_unique<LinuxKeySource>(inputFd, *frontEnd, term, typeAhead);
+  if (!readsKeys) keys->LeaveTerminalAlone();
   // Ctrl-Z and a stop from outside hand the terminal back; at the continue
   // a terminal's picture is drawn again (a stream's output needs nothing).
   if (terminal_ != nullptr && terminal_->Modes().Active()) {
@@ -58,6 +61,11 @@ LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd) 
     recordKeys_ = std::make_unique<RecordsBeforeKeys>(*keys, *records);
     keySource = recordKeys_.get();
   }
+  // From here on a stop signal stops the run instead of ending the program
+  // in its handler, and ends a key wait.
+  runControl.Watch(*frontEnd, stream_, terminal_, records.get());
+  runControl.Install();
+  keys->SetStop(runControl, runControl.WakeFd());
   services_.emplace(Platform{*screen, clock, *speaker, environment, heap, *keySource, files, consoleEvents, &runControl});
 }
 
@@ -71,10 +79,14 @@ void LinuxSystem::Finish() {
   if (finished_) return;
   finished_ = true;
   frontEnd->Finish();
+  if (records) records->Flush();
+  // The handlers go back in the order they came: the run's, then the
+  // terminal's own with its modes.
+  runControl.Uninstall();
+  if (terminal_ != nullptr && runControl.StopSignal() != 0) terminal_->EndsBySignal();
   frontEnd->Restore();
   if (inputModes_) inputModes_->Restore();
   screen->SetObserver(nullptr);
-  if (records) records->Flush();
 }
 
 }  // namespace vorlix

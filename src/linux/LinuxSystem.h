@@ -3,8 +3,10 @@
 // can place the cursor, the stream one otherwise), builds the screen model
 // at the front-end's size with the cursor where output starts, and the
 // keyboard, speaker, clock, environment and file system, and hands them out
-// as one Platform, the front-end hearing the console's events. Finish()
-// leaves the terminal as it was found.
+// as one Platform, the front-end hearing the console's events, and the
+// run's control (LinuxRunControl: the stop signals, the output's failures).
+// Finish() leaves the terminal as it was found. A run that will read no key
+// leaves the terminal's modes as they are from start to end.
 #pragma once
 
 #include <memory>
@@ -16,6 +18,7 @@
 #include "common/platform/Platform.h"
 #include "common/platform/RunControl.h"
 #include "common/platform/TextScreen.h"
+#include "linux/LinuxRunControl.h"
 #include "linux/system/LinuxClock.h"
 #include "linux/system/LinuxEnvironment.h"
 #include "linux/system/LinuxFileSystem.h"
@@ -26,12 +29,15 @@
 
 namespace vorlix {
 
+class StreamFrontEnd;
 class TerminalFrontEnd;
 
 class LinuxSystem {
  public:
   // `recordsFd` >= 0: the records of the run are written there (records).
-  LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd = -1);
+  // `readsKeys` false: the run will read no key at all (an automatic run
+  // answered by --yes, a dry run), so no terminal's modes are changed.
+  LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd = -1, bool readsKeys = true);
   ~LinuxSystem();
   LinuxSystem(const LinuxSystem&) = delete;
   LinuxSystem& operator=(const LinuxSystem&) = delete;
@@ -39,8 +45,9 @@ class LinuxSystem {
   // The services of the run, for the program's Runtime.
   Platform& Services() { return *services_; }
 
-  // Sends what is pending (the records too) and restores the terminal; safe
-  // to call twice.
+  // Sends what is pending (the records too), puts the signals' handlers
+  // back and restores the terminal; safe to call twice. A stop signal that
+  // came stays in runControl.StopSignal(), for the end by that signal.
   void Finish();
 
   bool OnTerminal() const { return terminal_ != nullptr; }
@@ -64,7 +71,7 @@ class LinuxSystem {
   // The records' output when a records descriptor was given, else null.
   std::unique_ptr<StdoutRecords> records;
   // What stops a run from outside.
-  QuietRunControl runControl;
+  LinuxRunControl runControl;
 
  private:
   // Standard input's modes when it is a terminal but the output does not get
@@ -74,6 +81,8 @@ class LinuxSystem {
   // The terminal front-end when it draws the output (frontEnd holds it),
   // else null.
   TerminalFrontEnd* terminal_ = nullptr;
+  // The stream front-end when it writes the output, else null.
+  StreamFrontEnd* stream_ = nullptr;
   // The keyboard handed out with records: they are written before each key.
   std::unique_ptr<RecordsBeforeKeys> recordKeys_;
   std::optional<Platform> services_;

@@ -1,12 +1,14 @@
 // The purge at home in a terminal with a shell around it: a stop and a
 // continue (Ctrl-Z or SIGTSTP, then the shell's fg), Ctrl-C at a question,
-// keys typed ahead of the confirmation, a signal while the entry form is
-// open, and keys from a pipe with the output on the terminal.
+// keys typed ahead of the confirmation (before the program, or with the
+// entry form's last key), a signal while the entry form is open, and keys
+// from a pipe with the output on the terminal.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <termios.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,40 @@ TEST(TerminalJobControl, AStopAndAContinueHandTheTerminalBackAndAskAgain) {
   }
 }
 
+// A stop at the bottom of a full terminal: the shell's lines scroll the
+// program's picture up, and after fg the picture is drawn again whole, each
+// of its rows as the program wrote it and nothing of what scrolled.
+TEST(TerminalJobControl, AfterAContinueAtTheBottomThePictureIsWholeAgain) {
+  TempDir dir;
+  for (const char* name : {"a.tmp", "b.tmp", "c.tmp"}) dir.AddFile(name, 10, 100);
+  PtyOptions options =
+      UnderShell(dir, "\"$V\" '*.tmp' 30 M; echo \"stopped $?\"; read go; fg >/dev/null; echo \"status $?\"", true);
+  for (int i = 0; i < 24; ++i) options.shownFirst += "earlier line " + std::to_string(i) + " with some words\r\n";
+  PtySession s(options);
+  ASSERT_TRUE(s.WaitFor("Erase a.tmp")) << s.Screen().Text();
+  s.Send("y");
+  ASSERT_TRUE(s.WaitFor("Erase b.tmp")) << s.Screen().Text();
+  const std::vector<std::string> before = TextRows(s.Screen(), 25);
+  s.Send("\x1a");
+  ASSERT_TRUE(s.WaitFor("stopped 148")) << s.Screen().Text();
+  s.Send("\n");  // the shell's fg
+  ASSERT_TRUE(s.WaitUntil([&] { return !s.Screen().Contains("stopped"); })) << s.Screen().Text();
+  s.Pump(PtySession::Millis(100));
+  const std::vector<std::string> after = TextRows(s.Screen(), 25);
+  // The program's rows, from its first line down to the question.
+  auto from = [](const std::vector<std::string>& rows) {
+    const auto first = std::find_if(rows.begin(), rows.end(),
+                                    [](const std::string& row) { return row.rfind("VORLIX Version", 0) == 0; });
+    return std::vector<std::string>(first, rows.end());
+  };
+  EXPECT_EQ(from(after), from(before)) << s.Screen().Text();
+  EXPECT_EQ(after.size(), from(before).size()) << "only the program's rows show\n" << s.Screen().Text();
+  EXPECT_EQ(s.Screen().CursorRow(), 25);
+  s.Send("n");
+  s.Send("n");
+  ASSERT_TRUE(s.WaitFor("status 0")) << s.Screen().Text();
+}
+
 // The entry form stopped from outside and brought back: the whole form is
 // drawn again over what the shell wrote, and a key is taken at once.
 TEST(TerminalJobControl, TheEntryFormIsDrawnAgainAfterAContinue) {
@@ -157,6 +193,27 @@ TEST(TerminalJobControl, AKeyTypedAheadNeverConfirmsADeletion) {
   EXPECT_FALSE(dir.Exists("a.tmp"));
 }
 
+// A "y" typed with the key that ends the entry form (in one write, as a
+// quick typist's keys arrive) answers no confirmation either: the warning
+// waits for a key pressed once it is shown.
+TEST(TerminalJobControl, AKeyTypedWithTheFormsLastKeyNeverConfirmsADeletion) {
+  TempDir dir;
+  dir.AddFile("a.tmp", 10, 100);
+  PtyOptions options = Options(dir);
+  options.argv = {VORLIX_BINARY};
+  PtySession s(options);
+  ASSERT_TRUE(s.WaitFor("Esc = Abort")) << s.Screen().Text();
+  // Mask, days, and "N" (no question per file) ending the last field.
+  s.Send("*.tmp\r30\rNy");
+  ASSERT_TRUE(s.WaitFor("CONTINUE?")) << s.Screen().Text();
+  s.Pump(PtySession::Millis(300));
+  EXPECT_FALSE(s.Screen().Contains("Yes")) << s.Screen().Text();
+  EXPECT_TRUE(dir.Exists("a.tmp"));
+  s.Send("y");
+  EXPECT_EQ(s.Wait(), 0);
+  EXPECT_FALSE(dir.Exists("a.tmp"));
+}
+
 // Keys from a pipe, output on the terminal: the output goes on from the
 // shell's cursor row (asked through the controlling terminal), an answer
 // from the pipe is taken as it stands, and no stray control byte is left.
@@ -180,8 +237,9 @@ TEST(TerminalJobControl, KeysFromAPipeOutputStartsAtTheShellsCursor) {
   EXPECT_EQ(s.Output().find('\x18'), std::string::npos);
 }
 
-// A signal while the entry form is open: the shell's words and prompt go
-// below the form, never into it.
+// A signal while the entry form is open: the program ends by it, and the
+// shell's words and prompt go below the form (and below what the program
+// said on its way out), never into it.
 TEST(TerminalJobControl, ASignalDuringTheFormLeavesTheCursorBelowIt) {
   TempDir dir;
   PtyOptions options = Options(dir);
@@ -200,6 +258,8 @@ TEST(TerminalJobControl, ASignalDuringTheFormLeavesTheCursorBelowIt) {
   after.pop_back();
   EXPECT_EQ(after.back(), "Terminated");
   after.pop_back();
+  // The program's own last words stand below the form's bottom row.
+  while (!after.empty() && after.back() != form.back()) after.pop_back();
   // The form stays whole above (its top row may have scrolled away).
   ASSERT_GE(after.size() + 1, form.size()) << screen.Text();
   EXPECT_TRUE(std::equal(after.rbegin(), after.rend(), form.rbegin())) << screen.Text();

@@ -14,6 +14,12 @@ namespace vorlix::testsupport {
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input, const std::string& cwd,
                          const std::map<std::string, std::string>& env, int timeoutMs) {
+  return RunProcess(argv, input, cwd, env, timeoutMs, {});
+}
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input, const std::string& cwd,
+                         const std::map<std::string, std::string>& env, int timeoutMs,
+                         const std::function<void(pid_t pid, int outFd)>& beforeReading) {
   ProcessResult result;
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return result;
@@ -37,6 +43,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
   close(out[1]);
   close(err[1]);
   signal(SIGPIPE, SIG_IGN);
+  if (beforeReading) beforeReading(pid, out[0]);
 
   std::size_t written = 0;
   int inFd = in[1];
@@ -85,6 +92,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
   int wstatus = 0;
   waitpid(pid, &wstatus, 0);
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  if (WIFSIGNALED(wstatus)) result.signal = WTERMSIG(wstatus);
   return result;
 }
 

@@ -4,6 +4,9 @@
 // stream front-end.
 #pragma once
 
+#include <sys/types.h>
+
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@ namespace vorlix::testsupport {
 
 struct ProcessResult {
   int status = -1;   // exit status, or 128 + signal
+  int signal = 0;    // the signal that ended it, or 0 when it exited
   std::string out;   // standard output
   std::string err;   // standard error
 };
@@ -23,5 +27,13 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input,
                          const std::string& cwd = {}, const std::map<std::string, std::string>& env = {},
                          int timeoutMs = 20000);
+
+// The same, with `beforeReading(pid, outFd)` run once the program has
+// started and before any of its output is read: there a test may wait for
+// the program to block on a full standard output (outFd is the pipe's
+// reading end), and signal it.
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input, const std::string& cwd,
+                         const std::map<std::string, std::string>& env, int timeoutMs,
+                         const std::function<void(pid_t pid, int outFd)>& beforeReading);
 
 }  // namespace vorlix::testsupport

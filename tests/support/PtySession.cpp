@@ -158,6 +158,15 @@ termios PtySession::Modes() const {
   return modes;
 }
 
+bool PtySession::WaitForModes(const std::function<bool(const termios&)>& holds, Millis timeout) const {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    if (holds(Modes())) return true;
+    if (Clock::now() >= deadline) return false;
+    ::poll(nullptr, 0, 1);
+  }
+}
+
 void PtySession::Resize(int rows, int cols) {
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(rows);

@@ -80,6 +80,10 @@ class PtySession {
   void SignalForeground(int sig);
   // The terminal's modes (the slave's termios, read through the master).
   termios Modes() const;
+  // Looks at the modes until `holds(modes)`, reading no output meanwhile
+  // (a program that writes much then blocks, and stays where it is); false
+  // after the timeout.
+  bool WaitForModes(const std::function<bool(const termios&)>& holds, Millis timeout = DefaultTimeout) const;
   // Resizes the terminal (the program gets SIGWINCH) and the emulator.
   void Resize(int rows, int cols);
 

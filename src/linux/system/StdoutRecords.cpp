@@ -11,10 +11,11 @@ StdoutRecords::~StdoutRecords() { Flush(); }
 void StdoutRecords::WriteRecord(std::string_view line) {
   buffer_ += line;
   buffer_ += '\n';
-  if (buffer_.size() >= BufferLimit) Flush();
+  if (buffer_.size() >= BufferLimit || Now() - lastWrite_ >= FlushInterval) Flush();
 }
 
 void StdoutRecords::Flush() {
+  lastWrite_ = Now();
   if (error_ == 0 && !buffer_.empty()) error_ = WriteAll(fd_, buffer_);
   buffer_.clear();
 }

@@ -30,7 +30,18 @@ void LinuxKeySource::SetJobControl(TerminalModes& modes, std::function<void()> r
   resumed_ = std::move(resumed);
 }
 
+void LinuxKeySource::SetStop(const RunControl& run, int wakeFd) {
+  run_ = &run;
+  wakeFd_ = wakeFd;
+}
+
+void LinuxKeySource::QuestionsOver() {
+  if (modes_ != nullptr) modes_->EnableSignalKeys();
+}
+
 bool LinuxKeySource::KeyWaiting() {
+  // Stopped: the Esc that ReadKey gives is waiting.
+  if (Stopped()) return true;
   CheckContinued();
   SuspendOnCtrlZ();
   if (decoder_.HasKey() || ended_ || frontEnd_.OutputError() != 0) return true;
@@ -42,7 +53,7 @@ bool LinuxKeySource::KeyWaiting() {
 }
 
 void LinuxKeySource::DiscardWaiting() {
-  if (!terminal_) return;
+  if (!terminal_ || leaveTerminal_) return;
   ::tcflush(fd_, TCIFLUSH);
   decoder_.Discard();
 }
@@ -73,6 +84,9 @@ KeyPress LinuxKeySource::ReadKey() {
   // more.
   frontEnd_.AwaitingKey();
   for (;;) {
+    // A signal asked the program to stop: the question is abandoned, and
+    // the program ends as the signal asks.
+    if (Stopped()) return EscPress;
     CheckContinued();
     SuspendOnCtrlZ();
     if (frontEnd_.OutputError() != 0) return EscPress;
@@ -96,17 +110,19 @@ KeyPress LinuxKeySource::ReadKey() {
 }
 
 bool LinuxKeySource::ReadInput(int timeoutMs) {
-  // The continue pipe wakes the wait, so that a continue that comes just
-  // before the poll is not missed.
-  pollfd p[2] = {{fd_, POLLIN, 0}, {modes_ != nullptr ? modes_->ContinueFd() : -1, POLLIN, 0}};
-  const int ready = ::poll(p, 2, timeoutMs);
+  // The continue pipe and the stop's wake-up pipe wake the wait, so that a
+  // continue or a stop that comes just before the poll is not missed.
+  pollfd p[3] = {{fd_, POLLIN, 0},
+                 {modes_ != nullptr ? modes_->ContinueFd() : -1, POLLIN, 0},
+                 {run_ != nullptr ? wakeFd_ : -1, POLLIN, 0}};
+  const int ready = ::poll(p, 3, timeoutMs);
   if (ready < 0) {
     // A signal: the caller looks again (and computes its wait anew).
     if (errno != EINTR && errno != EAGAIN) EndOfInput();
     return false;
   }
   if (ready == 0) return true;
-  // Only the continue: the caller redraws and waits again.
+  // Only the continue or the stop: the caller looks again.
   if (p[0].revents == 0) return false;
   char buffer[4096];
   const ssize_t n = ::read(fd_, buffer, sizeof buffer);

@@ -6,7 +6,12 @@
 // Job control, once SetJobControl gave it the terminal's modes: Ctrl-Z (key
 // 26) typed on the terminal stops the program instead of being a key, and
 // after every continue, the wait calls the resume action (which redraws the
-// screen) and goes on waiting for the same key.
+// screen) and goes on waiting for the same key. Once the questions are over
+// (QuestionsOver), the terminal's own signal keys work again (Ctrl-C,
+// Ctrl-\ and Ctrl-Z raise their signals), and no key is read.
+//
+// A stop (SetStop: a signal that asked the program to stop) ends every key
+// wait at once with Esc, and every later one too.
 #pragma once
 
 #include <chrono>
@@ -16,6 +21,7 @@
 
 #include "common/platform/FrontEnd.h"
 #include "common/platform/KeySource.h"
+#include "common/platform/RunControl.h"
 #include "linux/terminal/KeyDecoder.h"
 #include "linux/terminal/TerminalModes.h"
 
@@ -35,10 +41,20 @@ class LinuxKeySource : public KeySource {
   // On a terminal: drops the keys waiting in the decoder and in the
   // terminal's input queue.
   void DiscardWaiting() override;
+  // No key is read from now on: the terminal (with job control) gets its
+  // signal keys back.
+  void QuestionsOver() override;
 
   // The modes whose Suspend() a Ctrl-Z calls and whose ContinueFd() the
   // wait watches; `resumed` runs in the wait after every continue.
   void SetJobControl(TerminalModes& modes, std::function<void()> resumed);
+  // For a run that reads no key at all: the terminal is never touched, not
+  // even to drop what was typed ahead (that stays for the shell, and from
+  // the background the flush would stop the program).
+  void LeaveTerminalAlone() { leaveTerminal_ = true; }
+  // The stop that ends the waits, and a descriptor that becomes readable
+  // when it comes (-1: none, the wait is woken by the signal alone).
+  void SetStop(const RunControl& run, int wakeFd);
 
   bool AtEnd() const { return ended_; }
   const KeyDecoder& Decoder() const { return decoder_; }
@@ -59,11 +75,15 @@ class LinuxKeySource : public KeySource {
   void SuspendOnCtrlZ();
   // Runs the resume action when a continue came.
   void CheckContinued();
+  bool Stopped() const { return run_ != nullptr && run_->StopSignal() != 0; }
 
   int fd_;
   bool terminal_;
+  bool leaveTerminal_ = false;
   TerminalModes* modes_ = nullptr;
   std::function<void()> resumed_;
+  const RunControl* run_ = nullptr;
+  int wakeFd_ = -1;
   FrontEnd& frontEnd_;
   KeyDecoder decoder_;
   bool ended_ = false;

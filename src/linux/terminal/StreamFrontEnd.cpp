@@ -94,7 +94,7 @@ void StreamFrontEnd::WriteLine() {
     AppendLineText(out_, line_.size());
     out_ += '\n';
     ResetLine();
-    if (out_.size() >= BufferLimit) Flush();
+    FlushWhenDue();
     return;
   }
   const std::string line = CurrentLine();
@@ -109,7 +109,7 @@ void StreamFrontEnd::WriteLine() {
   out_ += '\n';
   shown_.clear();
   ResetLine();
-  if (out_.size() >= BufferLimit) Flush();
+  FlushWhenDue();
 }
 
 void StreamFrontEnd::ShowPrompt() {
@@ -218,7 +218,12 @@ void StreamFrontEnd::AwaitingKey() {
   Flush();
 }
 
+void StreamFrontEnd::FlushWhenDue() {
+  if (out_.size() >= BufferLimit || Now() - lastWrite_ >= FlushInterval) Flush();
+}
+
 void StreamFrontEnd::Flush() {
+  lastWrite_ = Now();
   if (out_.empty()) return;
   if (outError_ == 0) outError_ = WriteAll(outFd_, out_);
   out_.clear();

@@ -16,11 +16,17 @@
 // no bell and no pause. Error output goes to the error output as its
 // lines, and so does a notice. What is pending at the end is written out.
 //
-// Output is buffered and written in large blocks: on Flush(), Finish(), and
-// whenever the buffer passes BufferLimit.
+// Output is buffered and written in large blocks: on Flush() (every key
+// wait, every directory's end of a run), Finish(), whenever the buffer
+// passes BufferLimit, and when a line ends FlushInterval or more after the
+// last write. So a reader that goes away leaves at most the lines of the
+// last 64 KiB, the last directory or the last tenth of a second unwritten,
+// and the run learns of it (OutputError) before it deletes much more.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,7 +39,9 @@ namespace vorlix {
 
 class StreamFrontEnd : public FrontEnd, public ScreenObserver, public ConsoleEvents {
  public:
+  using SteadyClock = std::chrono::steady_clock;
   static constexpr std::size_t BufferLimit = 64 * 1024;
+  static constexpr std::chrono::milliseconds FlushInterval{100};
 
   StreamFrontEnd(int outputFd, int errorFd);
   // Writes out what is buffered (not the unfinished line: that is Finish's).
@@ -48,6 +56,10 @@ class StreamFrontEnd : public FrontEnd, public ScreenObserver, public ConsoleEve
 
   // The current line as it would be written now (without "\n").
   std::string CurrentLine() const;
+
+  // The clock of the interval, read at each line's end (a test puts in its
+  // own).
+  std::function<SteadyClock::time_point()> Now = [] { return SteadyClock::now(); };
 
   // FrontEnd
   void Flush() override;
@@ -86,6 +98,8 @@ class StreamFrontEnd : public FrontEnd, public ScreenObserver, public ConsoleEve
   // The same, appended to `text`.
   void AppendLineText(std::string& text, std::size_t cells) const;
   void WriteLine();
+  // Writes out the buffer when it is full or the interval has passed.
+  void FlushWhenDue();
   // Writes the current line up to the cursor, when a key is awaited.
   void ShowPrompt();
 
@@ -103,6 +117,7 @@ class StreamFrontEnd : public FrontEnd, public ScreenObserver, public ConsoleEve
   int lastRow_ = 1;
   bool inErrorOutput_ = false;
   std::string out_;
+  SteadyClock::time_point lastWrite_ = SteadyClock::now();
   // The first failed write of the output; nothing more is tried after it.
   int outError_ = 0;
   // The start of the current line already written out (UTF-8).

@@ -143,20 +143,23 @@ bool TerminalFrontEnd::ReadCursorAnswer(int answerFd, int& row, int& col, std::s
 void TerminalFrontEnd::AskCursor(int& row, int& col) {
   // The answer comes on the terminal's input side, which must be in raw
   // mode, or the answer would be echoed and left for the shell.
-  if (modes_.Active() && SameTerminal(inFd_, outFd_)) {
+  if (modes_.ChangesModes() && SameTerminal(inFd_, outFd_)) {
     // Bytes other than the answer are keys typed meanwhile, for the keyboard.
     answered_ = ReadCursorAnswer(inFd_, row, col, typeAhead_);
     return;
   }
-  if (modes_.Active()) return;
-  // The keys come from elsewhere (a pipe): the controlling terminal, when it
-  // is the one the output goes to (its session is ours), is opened for the
-  // question alone, in raw mode for as long as it takes.
+  if (modes_.ChangesModes()) return;
+  // The keys come from elsewhere (a pipe), or none will be read: the
+  // controlling terminal, when it is the one the output goes to (its
+  // session is ours), is opened for the question alone, in raw mode for as
+  // long as it takes. Only in the terminal's foreground: in the background
+  // that change of modes would stop the program (SIGTTOU), and the cursor
+  // is taken to stand on the bottom row.
   if (::tcgetsid(outFd_) != ::getsid(0)) return;
   const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (tty < 0) return;
   termios saved{};
-  if (::tcgetattr(tty, &saved) == 0) {
+  if (::tcgetpgrp(tty) == ::getpgrp() && ::tcgetattr(tty, &saved) == 0) {
     const termios raw = TerminalModes::RawModes(saved);
     if (::tcsetattr(tty, TCSANOW, &raw) == 0) {
       // What else is read was typed at the terminal, not sent to the
@@ -176,7 +179,13 @@ void TerminalFrontEnd::Start() {
   // The keyboard puts the keypad in application mode; an end by a signal
   // must take it out again.
   modes_.SetRestoreSequence(terminal::KeypadReset);
-  modes_.Enter();
+  // Without keys the modes are only watched: the end's sequences and the
+  // stop's leave and redraw, with the terminal's own modes throughout.
+  if (facts_.readsKeys) {
+    modes_.Enter();
+  } else {
+    modes_.Watch();
+  }
   ReadSize();
   const Traits traits = TraitsOf(facts_.term);
   colours_ = traits.colours;
@@ -222,11 +231,20 @@ void TerminalFrontEnd::RemoveResizeHandler() {
   resizeHandler_ = false;
 }
 
-// A failed write means the terminal is gone; its hang-up ends the program.
-void TerminalFrontEnd::WriteOut(std::string_view bytes) { WriteAll(outFd_, bytes); }
+// A failed write means the terminal is gone (hung up): nobody sees what
+// follows, and the run stops at its next look.
+void TerminalFrontEnd::WriteOut(std::string_view bytes) {
+  if (outError_ == 0) outError_ = WriteAll(outFd_, bytes);
+}
+
+void TerminalFrontEnd::TakeContinue() {
+  if (renderer_ && !restored_ && modes_.TakeContinued()) Resumed();
+}
 
 void TerminalFrontEnd::Flush() {
   if (!renderer_ || restored_) return;
+  // After a stop during a run, where no key wait redraws: the whole picture.
+  TakeContinue();
   if (resizeSeen) {
     resizeSeen = 0;
     ReadSize();
@@ -256,19 +274,16 @@ void TerminalFrontEnd::Resumed() {
   ReadSize();
   renderer_->SetTerminalSize(termRows_, termCols_);
   if (screen_) screen_->SetDisplaySize(termRows_, termCols_);
-  // What the shell wrote while the program was stopped stands below the
-  // cursor's row, where the program has drawn nothing yet in a command-line
-  // run (a form covers those rows, and is drawn again over them anyway).
-  std::string erase;
-  const int cursorRow = screen_ ? renderer_->TerminalRow(screen_->CursorRow()) : termRows_;
-  if (cursorRow >= 0 && cursorRow < termRows_) {
-    erase += terminal::ResetAttributes;
-    erase += terminal::Csi;
-    erase += std::to_string(cursorRow + 1);
-    erase += ";1";
-    erase += terminal::CursorTo;
-    erase += terminal::EraseBelow;
-  }
+  // What the shell wrote while the program was stopped went below the
+  // picture, and when the picture reached the bottom rows it scrolled the
+  // screen: the program's rows then stand higher than they were, with the
+  // shell's lines among them. So the whole screen is cleared and the picture
+  // drawn again where it was (the shell's earlier lines above it go too).
+  std::string erase(terminal::ResetAttributes);
+  erase += terminal::Csi;
+  erase += "1;1";
+  erase += terminal::CursorTo;
+  erase += terminal::EraseBelow;
   WriteOut(erase);
   renderer_->Redraw();
   Flush();
@@ -298,7 +313,8 @@ void TerminalFrontEnd::Restore() {
   restored_ = true;
   if (!started_) return;
   RemoveResizeHandler();
-  std::string sequence = renderer_ ? renderer_->RestoreSequence() : std::string();
+  std::string sequence;
+  if (renderer_) sequence = endsBySignal_ ? renderer_->LeaveSequence() : renderer_->RestoreSequence();
   sequence += terminal::KeypadReset;
   if (modes_.Active()) {
     modes_.SetRestoreSequence(sequence);

@@ -1,7 +1,7 @@
 // TerminalFrontEnd: shows the text screen model on the terminal that standard
 // output is. Its TerminalRenderer observes the model and turns the changes
 // into escape sequences; this class decides when they go out and does the
-// I/O: raw mode (TerminalModes), the terminal's size and colour count, the
+// I/O: raw mode (TerminalModes) when keys are read, the terminal's size and colour count, the
 // cursor's starting place, resizes, and leaving the terminal as it was found.
 // It hears the console's events: the bell rings the terminal's, and error
 // output, drawn from the top of the screen, has the model's top rows shown.
@@ -37,6 +37,10 @@ namespace vorlix {
 struct TerminalFacts {
   std::optional<std::string> term;  // TERM; nothing when unset
   bool noColor = false;             // NO_COLOR is set and not empty
+  // Whether the program will read keys from the terminal. A run that reads
+  // none leaves the terminal's modes as they are (no raw mode: from the
+  // background a change of modes would stop the program).
+  bool readsKeys = true;
 };
 
 class TerminalFrontEnd : public FrontEnd, public ConsoleEvents, public TerminalRenderer::Pacing {
@@ -48,10 +52,11 @@ class TerminalFrontEnd : public FrontEnd, public ConsoleEvents, public TerminalR
   TerminalFrontEnd(const TerminalFrontEnd&) = delete;
   TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
 
-  // Enters raw mode, learns the terminal's size and colour count, and asks
-  // where its cursor stands (waiting at most AnswerWait for the answer).
-  // Bytes that arrive meanwhile and are not the answer are kept for the
-  // keyboard (TakeTypeAhead).
+  // Enters raw mode (when keys will be read), learns the terminal's size and
+  // colour count, and asks where its cursor stands (waiting at most
+  // AnswerWait for the answer; only in the terminal's foreground, where the
+  // question's modes can be taken). Bytes that arrive meanwhile and are not
+  // the answer are kept for the keyboard (TakeTypeAhead).
   void Start();
 
   // 25, or the terminal's rows when it has more.
@@ -80,12 +85,23 @@ class TerminalFrontEnd : public FrontEnd, public ConsoleEvents, public TerminalR
   // again from the model at the terminal's size now.
   void Resumed();
 
+  // Draws the whole picture again when the program was stopped and
+  // continued since the last look (the key wait does it at a question; a
+  // run's flushes do it while no key is read).
+  void TakeContinue();
+
+  // The program ends by a signal (its run stopped for one): Restore puts
+  // the cursor on a fresh line below everything drawn, as the signal's own
+  // end does, for the shell's word about the signal and its prompt.
+  void EndsBySignal() { endsBySignal_ = true; }
+
   // FrontEnd
   void Flush() override;
   void Tone() override;
   bool Pauses() const override { return true; }
   void Finish() override;
   void Restore() override;
+  int OutputError() const override { return outError_; }
 
   // ConsoleEvents
   void BellRung() override;
@@ -154,9 +170,13 @@ class TerminalFrontEnd : public FrontEnd, public ConsoleEvents, public TerminalR
   TextScreen* screen_ = nullptr;
   std::unique_ptr<TerminalRenderer> renderer_;
   std::string out_;
+  // The first failed write (a terminal that hung up); nothing more is
+  // tried after it.
+  int outError_ = 0;
   SteadyClock::time_point lastWrite_{};
   bool started_ = false;
   bool restored_ = false;
+  bool endsBySignal_ = false;
   bool resizeHandler_ = false;
   struct sigaction previousResize_{};
 };

@@ -3,6 +3,7 @@
 #include "linux/terminal/TerminalModes.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "linux/system/DefaultAction.h"
 #include "linux/terminal/TerminalSequences.h"
 
 namespace vorlix {
@@ -52,14 +54,45 @@ termios TerminalModes::RawModes(const termios& saved) {
   return raw;
 }
 
-bool TerminalModes::Enter() {
+termios TerminalModes::SignalKeyModes(const termios& raw) {
+  termios modes = raw;
+  modes.c_lflag |= static_cast<tcflag_t>(ISIG | NOFLSH);
+  return modes;
+}
+
+bool TerminalModes::EnableSignalKeys() {
+  if (!active_) return false;
+  // Watching: the terminal has its own modes, signal keys and all.
+  if (!changesModes_) return true;
+  // The stop handler takes raw_ again at a continue: it must never see it
+  // half-written.
+  sigset_t block;
+  sigset_t old;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTSTP);
+  ::pthread_sigmask(SIG_BLOCK, &block, &old);
+  raw_ = SignalKeyModes(raw_);
+  // TCSANOW: the keys waiting in the input stay where they are.
+  ::tcsetattr(terminalFd_, TCSANOW, &raw_);
+  ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  return true;
+}
+
+bool TerminalModes::Enter() { return Begin(true); }
+
+bool TerminalModes::Watch() { return Begin(false); }
+
+bool TerminalModes::Begin(bool changeModes) {
   if (active_) return true;
   if (activeModes.load() != nullptr) return false;
   if (::tcgetattr(terminalFd_, &saved_) != 0) return false;
-  raw_ = RawModes(saved_);
-  if (::tcsetattr(terminalFd_, TCSANOW, &raw_) != 0) return false;
-  // Keys typed before the program started answer none of its questions.
-  ::tcflush(terminalFd_, TCIFLUSH);
+  changesModes_ = changeModes;
+  raw_ = changeModes ? RawModes(saved_) : saved_;
+  if (changeModes) {
+    if (::tcsetattr(terminalFd_, TCSANOW, &raw_) != 0) return false;
+    // Keys typed before the program started answer none of its questions.
+    ::tcflush(terminalFd_, TCIFLUSH);
+  }
   if (::pipe2(continuePipe_, O_NONBLOCK | O_CLOEXEC) != 0) continuePipe_[0] = continuePipe_[1] = -1;
   active_ = true;
   activeModes.store(this);
@@ -132,7 +165,7 @@ void TerminalModes::SetRestoreSequence(std::string_view bytes) {
 void TerminalModes::WriteRestore() const {
   const Sequence& s = sequences_[static_cast<std::size_t>(current_)];
   WriteRestoreBytes(outputFd_, s.bytes.data(), s.size);
-  ::tcsetattr(terminalFd_, TCSANOW, &saved_);
+  if (changesModes_) ::tcsetattr(terminalFd_, TCSANOW, &saved_);
 }
 
 void TerminalModes::WriteLeave() const {
@@ -146,7 +179,7 @@ void TerminalModes::WriteLeave() const {
   }
   const Sequence& s = leaves_[static_cast<std::size_t>(currentLeave_)];
   WriteRestoreBytes(outputFd_, s.bytes.data(), s.size);
-  ::tcsetattr(terminalFd_, TCSANOW, &saved_);
+  if (changesModes_) ::tcsetattr(terminalFd_, TCSANOW, &saved_);
 }
 
 void TerminalModes::Restore() {
@@ -172,25 +205,6 @@ void TerminalModes::Restore() {
   // A signal that came meanwhile now takes its ordinary course.
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
 }
-
-namespace {
-
-// Sets the default action of `sig`, unblocks it and raises it: the signal
-// then takes its ordinary course (ends or stops the process) before this
-// returns, if it returns. Async-signal-safe.
-void RaiseWithDefaultAction(int sig) {
-  struct sigaction dfl{};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  ::sigaction(sig, &dfl, nullptr);
-  sigset_t unblock;
-  sigemptyset(&unblock);
-  sigaddset(&unblock, sig);
-  ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
-  ::raise(sig);
-}
-
-}  // namespace
 
 void TerminalModes::OnSignal(int sig) {
   const int savedErrno = errno;
@@ -220,7 +234,7 @@ void TerminalModes::OnStop(int) {
   action.sa_flags = 0;
   ::sigaction(SIGTSTP, &action, nullptr);
   if (modes && activeModes.load() == modes) {
-    ::tcsetattr(modes->terminalFd_, TCSANOW, &modes->raw_);
+    if (modes->changesModes_) ::tcsetattr(modes->terminalFd_, TCSANOW, &modes->raw_);
     const char byte = 'c';
     [[maybe_unused]] const ssize_t n = ::write(modes->continuePipe_[1], &byte, 1);
   }

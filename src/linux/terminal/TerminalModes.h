@@ -4,18 +4,25 @@
 // Enter() saves the termios of the terminal and switches it to raw mode for
 // the run: no echo, no line editing, no signals from keys (Ctrl-C arrives as
 // the byte 3), no flow control, no CR-to-NL translation of input; output
-// processing stays as it was. Restore() writes the prepared restore sequence
+// processing stays as it was. Once no key will be read any more (an
+// automatic run under way), EnableSignalKeys() gives the terminal's signal
+// keys their meaning back: Ctrl-C, Ctrl-\ and Ctrl-Z raise their signals,
+// while echo stays off and nothing typed is flushed. Restore() writes the prepared restore sequence
 // (see SetRestoreSequence) to the output and puts the saved modes back. The
 // same happens when the process gets SIGINT, SIGTERM, SIGHUP or SIGQUIT: an
 // async-signal-safe handler restores the terminal and then lets the signal
-// take its default action, so the process still ends by that signal.
+// take its default action, so the process still ends by that signal. (In
+// the program a LinuxRunControl stands before this handler: the first such
+// signal stops the run, which ends by it after its restore; a second one
+// comes here.)
 //
 // Job control: on SIGTSTP (from outside, or raised by Suspend() when the
 // user types Ctrl-Z) the handler writes the prepared leave sequence, puts
 // the saved modes back and stops the process; when it is continued, the
 // handler takes raw mode again and writes a byte to a pipe (ContinueFd) that
-// the key wait polls, so that the redraw happens there and not in the
-// handler.
+// the key wait (or, during a run, the next flush) looks at, so that the
+// redraw happens there and not in the handler. Watch() does all of this
+// without ever setting a mode, for a run that reads no key.
 #pragma once
 
 #include <signal.h>
@@ -41,7 +48,13 @@ class TerminalModes {
   // handlers. False (and nothing changed) when the fd is not a terminal.
   // Only one TerminalModes can be entered at a time.
   bool Enter();
+  // The same for a run that reads no key: the handlers, the sequences and
+  // the continue pipe, but no mode is ever set (from the background that
+  // would stop the program) and no key discarded.
+  bool Watch();
   bool Active() const { return active_; }
+  // Entered (not watching): the terminal is in raw mode.
+  bool ChangesModes() const { return active_ && changesModes_; }
 
   // The bytes written to the output at every end, before the modes are put
   // back. They are copied into a fixed buffer that the signal handler can
@@ -53,6 +66,13 @@ class TerminalModes {
   // drawn, for the shell's words and prompt. Until one is set, the restore
   // sequence and a line end (when the restore sequence is not empty).
   void SetLeaveSequence(std::string_view bytes);
+
+  // From now on the terminal's own signal keys raise their signals (ISIG),
+  // and they flush nothing (NOFLSH): what the user types ahead stays for
+  // the shell, and nothing drawn is lost. Echo and line editing stay off;
+  // nothing is discarded. The modes taken again at a continue are these.
+  // False when not entered.
+  bool EnableSignalKeys();
 
   // Stops the process group as Ctrl-Z in a terminal's own modes would; the
   // call returns once the program is continued. False (nothing done) when
@@ -68,8 +88,10 @@ class TerminalModes {
   // signal handlers. Does nothing when not entered; safe to call twice.
   void Restore();
 
-  // The raw modes made from the saved ones.
+  // The raw modes made from the saved ones, and those modes with the
+  // signal keys on.
   static termios RawModes(const termios& saved);
+  static termios SignalKeyModes(const termios& raw);
   const termios& SavedModes() const { return saved_; }
 
  private:
@@ -85,10 +107,12 @@ class TerminalModes {
   // saved modes.
   void WriteLeave() const;
   void InstallStopHandler();
+  bool Begin(bool changeModes);
 
   int terminalFd_;
   int outputFd_;
   bool active_ = false;
+  bool changesModes_ = true;
   termios saved_{};
   // Two buffers: the handler reads the one that `current_` names while the
   // other is being filled.

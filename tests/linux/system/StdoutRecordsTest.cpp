@@ -60,11 +60,16 @@ class ListedKeys : public KeySource {
   std::deque<KeyPress> keys_;
 };
 
+// The interval's clock, standing still.
+StdoutRecords::SteadyClock::time_point Frozen() { return {}; }
+
 TEST(StdoutRecords, RecordsAreLinesHeldUntilAKeyIsReadOrTheEnd) {
   Pipe pipe;
   ListedKeys keys({{'y', 0}});
   {
     StdoutRecords records(pipe.write);
+    records.Now = Frozen;
+    records.Flush();
     RecordsBeforeKeys keyboard(keys, records);
     records.WriteRecord(R"({"type":"file"})");
     EXPECT_EQ(pipe.Drain(), "");
@@ -76,11 +81,36 @@ TEST(StdoutRecords, RecordsAreLinesHeldUntilAKeyIsReadOrTheEnd) {
   EXPECT_EQ(pipe.Drain(), "{\"type\":\"summary\"}\n");
   // A full buffer is written without waiting for the end.
   StdoutRecords records(pipe.write);
+  records.Now = Frozen;
+  records.Flush();
   const std::string record(1000, 'x');
   for (std::size_t written = 0; written < StdoutRecords::BufferLimit; written += record.size() + 1)
     records.WriteRecord(record);
   EXPECT_GE(pipe.Drain().size(), StdoutRecords::BufferLimit);
   EXPECT_EQ(records.OutputError(), 0);
+}
+
+// A reader of a slow run is never more than a tenth of a second behind.
+TEST(StdoutRecords, ARecordGoesOutWhenATenthOfASecondPassedSinceTheLastWrite) {
+  using namespace std::chrono_literals;
+  Pipe pipe;
+  StdoutRecords::SteadyClock::time_point now{};
+  StdoutRecords records(pipe.write);
+  records.Now = [&] { return now; };
+  records.Flush();
+  records.WriteRecord("{1}");
+  now += 99ms;
+  records.WriteRecord("{2}");
+  EXPECT_EQ(pipe.Drain(), "");
+  now += 1ms;
+  records.WriteRecord("{3}");
+  EXPECT_EQ(pipe.Drain(), "{1}\n{2}\n{3}\n");
+  now += 60ms;
+  records.WriteRecord("{4}");
+  EXPECT_EQ(pipe.Drain(), "") << "the interval counts from the last write";
+  now += 40ms;
+  records.WriteRecord("{5}");
+  EXPECT_EQ(pipe.Drain(), "{4}\n{5}\n");
 }
 
 TEST(StdoutRecords, AnOutputThatCannotBeWrittenIsAnErrorAndEveryKeyIsThenEsc) {

@@ -52,7 +52,12 @@ class Capture {
 
 class StreamFrontEndTest : public testing::Test {
  protected:
-  StreamFrontEndTest() { frontEnd.Attach(screen); }
+  // The interval's clock stands still unless a test moves it.
+  StreamFrontEndTest() {
+    frontEnd.Now = [this] { return now; };
+    frontEnd.Flush();
+    frontEnd.Attach(screen);
+  }
 
   // What has reached standard output, after a flush.
   std::string Out() {
@@ -70,6 +75,7 @@ class StreamFrontEndTest : public testing::Test {
 
   Capture out;
   Capture err;
+  StreamFrontEnd::SteadyClock::time_point now{};
   TextScreen screen{25};
   StreamFrontEnd frontEnd{out.Fd(), err.Fd()};
   Console console{screen, &frontEnd};
@@ -261,6 +267,26 @@ TEST_F(StreamFrontEndTest, OutputIsBufferedAndWrittenInBlocks) {
   EXPECT_EQ(text.substr(0, 4), "one\n");
   EXPECT_EQ(text.substr(text.size() - 17), "file number 9999\n");
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10001);
+}
+
+// A reader of a slow run is never more than a tenth of a second behind:
+// a line that ends that long after the last write goes out with those
+// before it.
+TEST_F(StreamFrontEndTest, LinesGoOutWhenATenthOfASecondPassedSinceTheLastWrite) {
+  using namespace std::chrono_literals;
+  console.WriteLine("one");
+  now += 99ms;
+  console.WriteLine("two");
+  EXPECT_EQ(out.Text(), "");
+  now += 1ms;
+  console.WriteLine("three");
+  EXPECT_EQ(out.Text(), "one\ntwo\nthree\n");
+  now += 60ms;
+  console.WriteLine("four");
+  EXPECT_EQ(out.Text(), "one\ntwo\nthree\n") << "the interval counts from the last write";
+  now += 40ms;
+  console.WriteLine("five");
+  EXPECT_EQ(out.Text(), "one\ntwo\nthree\nfour\nfive\n");
 }
 
 TEST_F(StreamFrontEndTest, ItNeitherRingsNorPauses) {
