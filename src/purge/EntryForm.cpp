@@ -100,8 +100,12 @@ void PurgeProgram::BuildEntryForm() {
 
 void PurgeProgram::AfterEntryForm() {
   Console& out = rt_.console;
-  // A signal while the form waited for a key ends the program: nothing was done.
-  if (run_.StopSignal() != 0) EndStopped();
+  // A signal while the form waited for a key ends the program: nothing was
+  // done, and the notice goes below the form, as Esc's line does.
+  if (run_.StopSignal() != 0) {
+    out.MoveCursor(1, 8);
+    EndStopped();
+  }
   if (rt_.form.SGLastKey == form_keys::Esc) {
     out.MoveCursor(1, 8);
     out.WriteLine("Program Terminated (Escape Key Was Pressed)");

@@ -137,7 +137,9 @@ void PurgeProgram::EndStopped() {
   // Nobody reads what is written from here on: only the summary record, for
   // records that may still be written when the console's output failed.
   if (signal == 0) EndScan(1);
-  if (scanStarted_) ShowTotals();
+  // The totals of what was done; a stop before the first match has none
+  // (its "No Matching Files Found!" would say the search was done).
+  if (scanStarted_ && MatchesFound > 0) ShowTotals();
   const std::string_view name = StopSignalName(signal);
   WriteScanNotice("vorlix: stopped by signal " + std::to_string(signal) +
                   (name.empty() ? std::string() : " (" + std::string(name) + ")") + " before the run was done");
