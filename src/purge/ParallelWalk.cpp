@@ -49,9 +49,10 @@ std::vector<std::shared_ptr<WalkUnit>> ListSubdirectories(const std::shared_ptr<
 
 }  // namespace
 
-int PurgeProgram::DefaultJobs() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores == 0 ? 1 : static_cast<int>(std::min<unsigned>(cores, MaxDefaultJobs));
+int PurgeProgram::DefaultJobs() const {
+  int usable = rt_.platform.environment.UsableProcessors();
+  if (usable <= 0) usable = static_cast<int>(std::min<unsigned>(std::thread::hardware_concurrency(), MaxDefaultJobs));
+  return std::clamp(usable, 1, MaxDefaultJobs);
 }
 
 bool PurgeProgram::ParallelWalkBelow(DirectorySearch& top, const SearchRequest& request, const std::string& prefix,

@@ -87,11 +87,12 @@ class PurgeProgram {
   // Deeper directories than this are not entered by a walk (-r): each level
   // holds one open directory.
   static constexpr int MaxDepth = 128;
-  // The workers of a recursive run when -j does not say: one per core, at
-  // most MaxDefaultJobs (more seldom gain, and a shared machine keeps the
-  // rest), and one on a machine that does not tell.
+  // The workers of a recursive run when -j does not say: one per processor
+  // the process may use (its affinity and its control group's quota), else
+  // one per core, at most MaxDefaultJobs (more seldom gain, and a shared
+  // machine keeps the rest), and one when nothing tells.
   static constexpr int MaxDefaultJobs = 8;
-  static int DefaultJobs();
+  int DefaultJobs() const;
 
   // The scan of the mask's directory (and with -r every one below it): the
   // files judged, asked about, erased or listed as the options say.
