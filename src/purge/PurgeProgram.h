@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "common/platform/FileSystem.h"
 #include "common/platform/Parameters.h"
@@ -93,6 +95,9 @@ class PurgeProgram {
   // machine keeps the rest), and one when nothing tells.
   static constexpr int MaxDefaultJobs = 8;
   int DefaultJobs() const;
+  // How the parallel walk starts a worker thread (std::thread when empty);
+  // one that throws std::system_error is a thread the system would not start.
+  std::function<std::thread(std::function<void()>)> StartWalkThread;
 
   // The scan of the mask's directory (and with -r every one below it): the
   // files judged, asked about, erased or listed as the options say.
@@ -170,6 +175,14 @@ class PurgeProgram {
   // with a notice of how many, and then the halt report.
   [[noreturn]] void HaltWalk(const ScanUnit& unit, const FoundFile& file, std::uint16_t code, WalkQueue& queue,
                              const std::function<std::shared_ptr<WalkUnit>()>& nextUnit);
+  // After the walk stopped, what its workers did from `unit` on (it first,
+  // when not null) in order: every file they erased counted, listed and
+  // recorded, a refusal recorded and kept. Returns how many were erased.
+  std::int64_t ShowWorkAfterStop(DirectorySearch& released, WalkQueue& queue, std::shared_ptr<WalkUnit> unit,
+                                 const std::function<std::shared_ptr<WalkUnit>()>& nextUnit);
+  // Ends the run for a failure in a job (no memory: 217), with the halt
+  // report under the running count, after the summary record.
+  [[noreturn]] void EndWalkFailure(const std::exception_ptr& failure);
   // Handles one match with the run's options (the plain run goes straight
   // to ProcessMatch and EraseFile); false when a dry run stops here.
   bool HandleMatch(const ScanUnit& unit, const FoundFile& file, bool askEachFile);

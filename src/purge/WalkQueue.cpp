@@ -2,6 +2,9 @@
 // in the walk, one lock over it and the marks, and the worker threads.
 #include "purge/WalkQueue.h"
 
+#include <algorithm>
+#include <new>
+#include <system_error>
 #include <utility>
 
 namespace vorlix {
@@ -18,22 +21,44 @@ std::unique_lock<std::mutex> Hold(std::mutex& lock) {
 
 }  // namespace
 
-WalkQueue::WalkQueue(int workers, std::size_t window, std::size_t fileBudget,
-                     std::vector<std::shared_ptr<WalkUnit>> top, Work work)
-    : window_(window), fileBudget_(fileBudget), work_(std::move(work)), top_(std::move(top)) {
-  Offer(top_, {});
-  workers_.reserve(static_cast<std::size_t>(workers));
-  for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { RunWorker(); });
-}
+WalkQueue::WalkQueue(std::size_t window, std::size_t fileBudget, Work work)
+    : window_(window), fileBudget_(fileBudget), work_(std::move(work)) {}
 
 WalkQueue::~WalkQueue() {
-  Stop();
+  StopAll();
   {
     const std::unique_lock<std::mutex> hold = Hold(lock_);
     ending_ = true;
   }
   workAvailable_.notify_all();
   for (std::thread& worker : workers_) worker.join();
+}
+
+int WalkQueue::Start(int workers, const ThreadStart& start) {
+  try {
+    const auto count = static_cast<std::size_t>(std::max(workers, 0));
+    workers_.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      std::function<void()> body = [this] { RunWorker(); };
+      std::thread worker = start ? start(std::move(body)) : std::thread(std::move(body));
+      if (!worker.joinable()) break;
+      workers_.push_back(std::move(worker));
+    }
+  } catch (const std::system_error&) {
+    // The system starts no more threads (a process limit, no memory for a
+    // stack): the walk is left to those that started.
+  } catch (const std::bad_alloc&) {
+  }
+  return static_cast<int>(workers_.size());
+}
+
+void WalkQueue::Begin(std::vector<std::shared_ptr<WalkUnit>> top) {
+  {
+    const std::unique_lock<std::mutex> hold = Hold(lock_);
+    top_ = std::move(top);
+    Offer(top_, {});
+  }
+  workAvailable_.notify_all();
 }
 
 void WalkQueue::Offer(const std::vector<std::shared_ptr<WalkUnit>>& units,
@@ -58,22 +83,50 @@ void WalkQueue::RunWorker() {
     // always when the consumer waits for it: it is then the first of all
     // that are not consumed, so the consumer never waits on a full window.
     workAvailable_.wait(hold, [this] {
-      return ending_ || Stopped() ||
+      return ending_ || StoppedAll() ||
              (!ready_.empty() && (RoomAhead() || ready_.top().get() == awaited_));
     });
-    if (ending_ || Stopped()) return;
+    if (ending_ || StoppedAll()) return;
     std::shared_ptr<WalkUnit> unit = ready_.top();
     ready_.pop();
     unit->taken = true;
     ++ahead_;
     hold.unlock();
-    work_(*unit, *this);
+    DoWork(*unit);
     hold = Hold(lock_);
     unit->done = true;
     filesAhead_ += unit->files.size();
     // The consumer hears only of the unit it waits for, or of a stop.
-    if (unit.get() == awaited_ || Stopped()) unitDone_.notify_all();
+    if (unit.get() == awaited_ || StoppedAll()) unitDone_.notify_all();
   }
+}
+
+void WalkQueue::DoWork(WalkUnit& unit) {
+  try {
+    work_(unit, *this);
+  } catch (...) {
+    // A job that fails (no memory for a directory's names, say) ends the
+    // walk: nothing more is begun, and the consumer reports it.
+    {
+      const std::unique_lock<std::mutex> hold = Hold(lock_);
+      if (!failure_) failure_ = std::current_exception();
+    }
+    StopAll();
+  }
+}
+
+void WalkQueue::StopAll() {
+  {
+    const std::unique_lock<std::mutex> hold = Hold(lock_);
+    stop_.store(true, std::memory_order_release);
+  }
+  unitDone_.notify_all();
+  workAvailable_.notify_all();
+}
+
+std::exception_ptr WalkQueue::Failure() const {
+  const std::unique_lock<std::mutex> hold = Hold(lock_);
+  return failure_;
 }
 
 void WalkQueue::OfferChildren(WalkUnit& unit, std::vector<std::shared_ptr<WalkUnit>> children) {
@@ -98,7 +151,7 @@ bool WalkQueue::WaitFor(WalkUnit& unit) {
   awaited_ = &unit;
   workAvailable_.notify_all();
   // A stop ends the taking of units; one already taken is finished.
-  unitDone_.wait(hold, [&] { return unit.done || (Stopped() && !unit.taken); });
+  unitDone_.wait(hold, [&] { return unit.done || (StoppedAll() && !unit.taken); });
   awaited_ = nullptr;
   return unit.done;
 }

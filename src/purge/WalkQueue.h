@@ -8,12 +8,16 @@
 // run's output, waits for each unit in order and writes what was done.
 // Only a window of units may be taken ahead of the consumer, so memory and
 // descriptors are bounded by that window and the depth, never by the tree.
+//
+// A stop (a refusal, a signal, an output that failed, a failure in a job)
+// takes nothing more, and no unit under way begins a deletion after it.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -46,7 +50,7 @@ struct WalkUnit {
   enum class Outcome { Searched, OtherMount, CannotSearch };
   Outcome outcome = Outcome::Searched;
   SearchError failure;                       // why it cannot be searched
-  std::shared_ptr<DirectorySearch> search;   // its own directory, for its subdirectories
+  std::shared_ptr<DirectorySearch> search;   // its own directory, once entered
   bool anyEntry = false;                     // it holds a file the pattern lists
   std::vector<JudgedFile> files;             // in the order they were judged
   bool stopped = false;  // the walk's stop cut its files short: no cut notice, no subdirectories
@@ -61,18 +65,28 @@ struct WalkUnit {
 class WalkQueue {
  public:
   // What a worker does with a unit: everything but the unit's place and the
-  // queue's marks. It may read the queue's stop (Stopped) and set it (Stop).
+  // queue's marks. It looks at the stop before each deletion (StoppedAll),
+  // and may stop the walk (StopAll).
   using Work = std::function<void(WalkUnit&, WalkQueue&)>;
+  // Starts a thread that runs the body (std::thread does).
+  using ThreadStart = std::function<std::thread(std::function<void()>)>;
 
-  // Starts `workers` threads, which take up to `window` units ahead of the
-  // consumer, and no more while those hold `fileBudget` judged files; the
-  // top's subdirectories first.
-  WalkQueue(int workers, std::size_t window, std::size_t fileBudget, std::vector<std::shared_ptr<WalkUnit>> top,
-            Work work);
+  // A walk whose workers take up to `window` units ahead of the consumer,
+  // and no more while those hold `fileBudget` judged files. Nothing runs
+  // until Start and Begin.
+  WalkQueue(std::size_t window, std::size_t fileBudget, Work work);
   // Stops the walk, waits for the units under way and ends the threads.
   ~WalkQueue();
   WalkQueue(const WalkQueue&) = delete;
   WalkQueue& operator=(const WalkQueue&) = delete;
+
+  // Starts up to `workers` threads through `start` (std::thread when it is
+  // empty); a thread that cannot start leaves the walk to those that did.
+  // Returns how many started.
+  int Start(int workers, const ThreadStart& start = {});
+  // The walk begins with the top's subdirectories, in order.
+  void Begin(std::vector<std::shared_ptr<WalkUnit>> top);
+  const std::vector<std::shared_ptr<WalkUnit>>& Top() const { return top_; }
 
   // Waits until `unit` is done, making sure it is taken even when the window
   // is full; false when the walk stopped before any worker took it.
@@ -84,11 +98,12 @@ class WalkQueue {
   void OfferChildren(WalkUnit& unit, std::vector<std::shared_ptr<WalkUnit>> children);
 
   // No unit is taken and no deletion started after the stop.
-  void Stop() { stop_.store(true, std::memory_order_release); }
-  bool Stopped() const { return stop_.load(std::memory_order_acquire); }
+  void StopAll();
+  bool StoppedAll() const { return stop_.load(std::memory_order_acquire); }
 
-  // The top's subdirectories, in order.
-  const std::vector<std::shared_ptr<WalkUnit>>& Top() const { return top_; }
+  // The first failure of a job (an exception it threw), after which
+  // everything stopped; null while there is none.
+  std::exception_ptr Failure() const;
 
  private:
   // The unit that comes first in the walk's order at the top of the heap.
@@ -101,19 +116,22 @@ class WalkQueue {
   // Whether the window lets a worker take another unit.
   bool RoomAhead() const { return ahead_ < window_ && filesAhead_ < fileBudget_; }
   void RunWorker();
+  // Runs the work on a unit; an exception it throws is the walk's failure.
+  void DoWork(WalkUnit& unit);
 
   const std::size_t window_;
   const std::size_t fileBudget_;
   const Work work_;
   std::vector<std::shared_ptr<WalkUnit>> top_;
   std::atomic<bool> stop_{false};
-  std::mutex lock_;
+  mutable std::mutex lock_;
   std::condition_variable workAvailable_;
   std::condition_variable unitDone_;
   std::priority_queue<std::shared_ptr<WalkUnit>, std::vector<std::shared_ptr<WalkUnit>>, Later> ready_;
   std::size_t ahead_ = 0;              // units taken and not yet consumed
   std::size_t filesAhead_ = 0;         // the judged files of those units
   const WalkUnit* awaited_ = nullptr;  // the unit the consumer waits for
+  std::exception_ptr failure_;
   bool ending_ = false;
   std::vector<std::thread> workers_;
 };
