@@ -3,10 +3,14 @@
 // erases (or, in a dry run, checks) its files and lists its subdirectories,
 // writing nothing; this thread, which owns the console, waits for each
 // directory in the order of the walk of one thread and writes for it what
-// that walk writes. A refused erase (without -k), a signal that asks the
+// that walk writes.
+//
+// A refused erase (without -k) stops the walk after its directory: every
+// file before it in the walk's order goes as in the walk of one thread, and
+// no job begins a deletion after it in that order. A signal that asks the
 // program to stop, an output that can no longer be written and a failure in
-// a job stop every worker before its next deletion; what the workers erased
-// is always counted, listed and recorded.
+// a job stop every job before its next deletion. What the jobs erased is
+// always counted, listed and recorded.
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -43,14 +47,19 @@ std::vector<std::shared_ptr<WalkUnit>> ListSubdirectories(const std::shared_ptr<
   FoundDirectory directory;
   while (search->NextDirectory(directory)) {
     auto unit = std::make_shared<WalkUnit>();
-    unit->parent = search;
     unit->path = path.empty() ? directory.name : path + "/" + directory.name;
     unit->directory = directory;
     unit->tooDeep = depth >= PurgeProgram::MaxDepth;
+    // One past the depth limit is never entered: it keeps its parent's
+    // directory open no longer than the others.
+    if (!unit->tooDeep) unit->parent = search;
     units.push_back(std::move(unit));
   }
   return units;
 }
+
+// A file whose deletion was refused: one gone before it (code 2) is not.
+bool Refused(std::uint16_t code) { return code != 0 && code != error_code::FileNotFound; }
 
 // Whether the run's control asks the walk to stop: a signal, or (read only
 // by this thread) an output that can no longer be written.
@@ -114,19 +123,17 @@ bool PurgeProgram::ParallelWalkBelow(DirectorySearch& top, const SearchRequest& 
       const bool ready = queue.WaitFor(*unit);
       // A signal, a failed output or a failed job: what was done is shown,
       // and the run ends after the walk (a failure here, with its report).
-      if (queue.Failure() || StopAsked(run)) {
+      if (queue.StoppedAll() || StopAsked(run)) {
         queue.StopAll();
         ShowWorkAfterStop(top, queue, std::move(unit), nextUnit);
         if (const std::exception_ptr failure = queue.Failure()) EndWalkFailure(failure);
         return false;
       }
       if (!ready) continue;
-      const bool goOn = ShowUnit(*unit, prefix, queue, nextUnit);
+      const bool goOn = ShowUnit(*unit, top, prefix, queue, nextUnit);
       queue.Consumed(*unit);
-      // What is written is let go; the subdirectories hold the directory
-      // open until they are entered.
+      // What is written is let go.
       std::vector<JudgedFile>().swap(unit->files);
-      unit->search.reset();
       if (!goOn) return false;
       // A reader that goes away leaves at most this directory unwritten.
       if (run != nullptr) run->FlushOutput();
@@ -151,8 +158,9 @@ void PurgeProgram::WorkOnUnit(WalkUnit& unit, const SearchRequest& request, Walk
     unit.outcome = unit.failure.reason.empty() ? WalkUnit::Outcome::OtherMount : WalkUnit::Outcome::CannotSearch;
     return;
   }
+  // Open while this worker needs it and until its last subdirectory is
+  // entered; the consumer writes without it.
   const std::shared_ptr<DirectorySearch> search(std::move(opened));
-  unit.search = search;
   // Its subdirectories first, so that other workers may go down into them
   // while this one does its files.
   queue.OfferChildren(unit, ListSubdirectories(search, unit.path, static_cast<int>(unit.place.size()) + 1));
@@ -164,10 +172,10 @@ void PurgeProgram::WorkOnUnit(WalkUnit& unit, const SearchRequest& request, Walk
     unit.anyEntry = true;
     entries.SkipToMatch();
     while (entries.AtMatch()) {
-      // No deletion starts after a stop anywhere in the walk, nor after a
-      // signal, which stops every job.
-      if (queue.StoppedAll() || (run != nullptr && run->StopSignal() != 0)) {
-        queue.StopAll();
+      // No deletion starts after a stop before this directory in the walk's
+      // order, nor after a signal, which stops every job.
+      if (WalkQueue::Halted(unit) || (run != nullptr && run->StopSignal() != 0)) {
+        if (!WalkQueue::Halted(unit)) queue.StopAll();
         unit.stopped = true;
         break;
       }
@@ -181,10 +189,10 @@ void PurgeProgram::WorkOnUnit(WalkUnit& unit, const SearchRequest& request, Walk
       judged.code = Options.dryRun ? search->CheckDelete(current) : AttemptErase(*search, current, true);
       const std::uint16_t code = judged.code;
       unit.files.push_back(std::move(judged));
-      if (code != 0 && !Options.keepGoing) {
-        // A dry run deletes nothing: the other workers go on, and this
-        // thread stops where the walk of one thread would.
-        if (!Options.dryRun) queue.StopAll();
+      if (Refused(code) && !Options.keepGoing) {
+        // No unit after this one begins a deletion (a dry run then stops
+        // where the walk of one thread would); those before it go on.
+        queue.StopAfter(unit);
         unit.stopped = true;
         break;
       }
@@ -196,7 +204,7 @@ void PurgeProgram::WorkOnUnit(WalkUnit& unit, const SearchRequest& request, Walk
   search->ReleaseFiles();
 }
 
-bool PurgeProgram::ShowUnit(WalkUnit& unit, const std::string& prefix, WalkQueue& queue,
+bool PurgeProgram::ShowUnit(WalkUnit& unit, DirectorySearch& released, const std::string& prefix, WalkQueue& queue,
                             const std::function<std::shared_ptr<WalkUnit>()>& nextUnit) {
   if (unit.tooDeep) {
     NoteTooDeep(unit.path);
@@ -207,9 +215,9 @@ bool PurgeProgram::ShowUnit(WalkUnit& unit, const std::string& prefix, WalkQueue
     return true;
   }
   if (unit.anyEntry) anyEntry_ = true;
-  const ScanUnit shown{*unit.search, unit.path, unit.path + "/", prefix + unit.path + "/", unit.path};
+  const ScanUnit shown{released, unit.path, unit.path + "/", prefix + unit.path + "/", unit.path};
   for (const JudgedFile& judged : unit.files) {
-    if (judged.code != 0 && !Options.keepGoing && !Options.dryRun)
+    if (Refused(judged.code) && !Options.keepGoing && !Options.dryRun)
       HaltWalk(shown, judged.file, judged.code, queue, nextUnit);
     if (!ShowOutcome(shown, judged.file, judged.code)) return false;
   }
@@ -223,6 +231,7 @@ bool PurgeProgram::ShowUnit(WalkUnit& unit, const std::string& prefix, WalkQueue
 
 void PurgeProgram::HaltWalk(const ScanUnit& unit, const FoundFile& file, std::uint16_t code, WalkQueue& queue,
                             const std::function<std::shared_ptr<WalkUnit>()>& nextUnit) {
+  // Every unit before this one is shown: nothing more is begun.
   queue.StopAll();
   // The refused file counts as in the walk of one thread.
   if (plainRun_) {
@@ -259,7 +268,7 @@ std::int64_t PurgeProgram::ShowWorkAfterStop(DirectorySearch& released, WalkQueu
     const ScanUnit shown{released, unit->path, unit->path + "/", {}, unit->path};
     for (const JudgedFile& judged : unit->files) {
       // A refusal is a match, recorded and kept (under -k with its notice).
-      if (judged.code != 0 && !Options.keepGoing) {
+      if (Refused(judged.code) && !Options.keepGoing) {
         ++MatchesFound;
         RecordFile(shown, judged.file, FileAction::Refused, judged.code);
         continue;

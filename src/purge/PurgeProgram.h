@@ -166,9 +166,11 @@ class PurgeProgram {
   // judged and erased (or checked) while the queue is not stopped, its
   // subdirectories listed; nothing is written.
   void WorkOnUnit(WalkUnit& unit, const SearchRequest& request, WalkQueue& queue);
-  // The consumer's part: what the walk of one thread writes for the unit.
-  // False when a dry run stops there; a halt ends the run.
-  bool ShowUnit(WalkUnit& unit, const std::string& prefix, WalkQueue& queue,
+  // The consumer's part: what the walk of one thread writes for the unit,
+  // whose directory is closed by then (`released`, the top's search with its
+  // files let go, stands for it). False when a dry run stops there; a halt
+  // ends the run.
+  bool ShowUnit(WalkUnit& unit, DirectorySearch& released, const std::string& prefix, WalkQueue& queue,
                 const std::function<std::shared_ptr<WalkUnit>()>& nextUnit);
   // The halt of a parallel walk at the first refused file in order: the
   // files other workers erased after it are counted, listed and recorded,

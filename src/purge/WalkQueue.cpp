@@ -1,5 +1,6 @@
 // WalkQueue: a heap of the units that may be taken, ordered by their place
-// in the walk, one lock over it and the marks, and the worker threads.
+// in the walk, one lock over it and the marks, the stop and its place, and
+// the worker threads.
 #include "purge/WalkQueue.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ namespace {
 // The lock is held only for a few steps at a time, by many threads: one
 // that finds it taken tries again for a while before it sleeps, since
 // sleeping and being woken costs far more than the wait.
-std::unique_lock<std::mutex> Hold(std::mutex& lock) {
+std::unique_lock<std::mutex> Lock(std::mutex& lock) {
   for (int attempt = 0; attempt < 256; ++attempt)
     if (lock.try_lock()) return std::unique_lock<std::mutex>(lock, std::adopt_lock);
   return std::unique_lock<std::mutex>(lock);
@@ -25,9 +26,9 @@ WalkQueue::WalkQueue(std::size_t window, std::size_t fileBudget, Work work)
     : window_(window), fileBudget_(fileBudget), work_(std::move(work)) {}
 
 WalkQueue::~WalkQueue() {
-  StopAll();
   {
-    const std::unique_lock<std::mutex> hold = Hold(lock_);
+    const std::unique_lock<std::mutex> hold = Lock(lock_);
+    StopAllHeld();
     ending_ = true;
   }
   workAvailable_.notify_all();
@@ -38,6 +39,7 @@ int WalkQueue::Start(int workers, const ThreadStart& start) {
   try {
     const auto count = static_cast<std::size_t>(std::max(workers, 0));
     workers_.reserve(count);
+    underWay_.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
       std::function<void()> body = [this] { RunWorker(); };
       std::thread worker = start ? start(std::move(body)) : std::thread(std::move(body));
@@ -54,7 +56,7 @@ int WalkQueue::Start(int workers, const ThreadStart& start) {
 
 void WalkQueue::Begin(std::vector<std::shared_ptr<WalkUnit>> top) {
   {
-    const std::unique_lock<std::mutex> hold = Hold(lock_);
+    const std::unique_lock<std::mutex> hold = Lock(lock_);
     top_ = std::move(top);
     Offer(top_, {});
   }
@@ -76,28 +78,44 @@ void WalkQueue::Offer(const std::vector<std::shared_ptr<WalkUnit>>& units,
   }
 }
 
+bool WalkQueue::AfterStop(const WalkUnit& unit) const {
+  return stopped_ && (StoppedAll() || stopPlace_ < unit.place);
+}
+
+bool WalkQueue::MayTakeFirst() const {
+  if (ready_.empty()) return false;
+  const WalkUnit& first = *ready_.top();
+  if (AfterStop(first)) return false;
+  // The unit the consumer waits for is the first of all that are not
+  // consumed, so the consumer never waits on a full window.
+  if (&first == awaited_) return true;
+  return ahead_ < window_ && filesAhead_ < fileBudget_;
+}
+
 void WalkQueue::RunWorker() {
-  std::unique_lock<std::mutex> hold = Hold(lock_);
   while (true) {
-    // The first unit in order may be taken while the window has room, and
-    // always when the consumer waits for it: it is then the first of all
-    // that are not consumed, so the consumer never waits on a full window.
-    workAvailable_.wait(hold, [this] {
-      return ending_ || StoppedAll() ||
-             (!ready_.empty() && (RoomAhead() || ready_.top().get() == awaited_));
-    });
-    if (ending_ || StoppedAll()) return;
-    std::shared_ptr<WalkUnit> unit = ready_.top();
-    ready_.pop();
-    unit->taken = true;
-    ++ahead_;
-    hold.unlock();
+    std::shared_ptr<WalkUnit> unit;
+    {
+      std::unique_lock<std::mutex> hold = Lock(lock_);
+      workAvailable_.wait(hold, [this] { return ending_ || MayTakeFirst(); });
+      if (ending_) return;
+      unit = ready_.top();
+      ready_.pop();
+      unit->taken = true;
+      ++ahead_;
+      underWay_.push_back(unit.get());  // room for every worker was made at the start
+    }
     DoWork(*unit);
-    hold = Hold(lock_);
-    unit->done = true;
-    filesAhead_ += unit->files.size();
-    // The consumer hears only of the unit it waits for, or of a stop.
-    if (unit.get() == awaited_ || StoppedAll()) unitDone_.notify_all();
+    {
+      const std::unique_lock<std::mutex> hold = Lock(lock_);
+      underWay_.erase(std::find(underWay_.begin(), underWay_.end(), unit.get()));
+      unit->done = true;
+      filesAhead_ += unit->files.size();
+      // The consumer hears only of the unit it waits for, or of a stop.
+      if (unit.get() == awaited_ || stopped_) unitDone_.notify_all();
+    }
+    // Outside the lock: the last hold on the parent's directory may go here.
+    unit.reset();
   }
 }
 
@@ -107,32 +125,16 @@ void WalkQueue::DoWork(WalkUnit& unit) {
   } catch (...) {
     // A job that fails (no memory for a directory's names, say) ends the
     // walk: nothing more is begun, and the consumer reports it.
-    {
-      const std::unique_lock<std::mutex> hold = Hold(lock_);
-      if (!failure_) failure_ = std::current_exception();
-    }
-    StopAll();
+    const std::unique_lock<std::mutex> hold = Lock(lock_);
+    if (!failure_) failure_ = std::current_exception();
+    StopAllHeld();
   }
-}
-
-void WalkQueue::StopAll() {
-  {
-    const std::unique_lock<std::mutex> hold = Hold(lock_);
-    stop_.store(true, std::memory_order_release);
-  }
-  unitDone_.notify_all();
-  workAvailable_.notify_all();
-}
-
-std::exception_ptr WalkQueue::Failure() const {
-  const std::unique_lock<std::mutex> hold = Hold(lock_);
-  return failure_;
 }
 
 void WalkQueue::OfferChildren(WalkUnit& unit, std::vector<std::shared_ptr<WalkUnit>> children) {
   std::size_t offered = 0;
   {
-    const std::unique_lock<std::mutex> hold = Hold(lock_);
+    const std::unique_lock<std::mutex> hold = Lock(lock_);
     unit.children = std::move(children);
     Offer(unit.children, unit.place);
     for (const std::shared_ptr<WalkUnit>& child : unit.children) offered += child->tooDeep ? 0 : 1;
@@ -146,26 +148,54 @@ void WalkQueue::OfferChildren(WalkUnit& unit, std::vector<std::shared_ptr<WalkUn
 }
 
 bool WalkQueue::WaitFor(WalkUnit& unit) {
-  std::unique_lock<std::mutex> hold = Hold(lock_);
+  std::unique_lock<std::mutex> hold = Lock(lock_);
   if (unit.done) return true;
   awaited_ = &unit;
   workAvailable_.notify_all();
-  // A stop ends the taking of units; one already taken is finished.
-  unitDone_.wait(hold, [&] { return unit.done || (StoppedAll() && !unit.taken); });
+  // A unit before the stop is still taken; one after it never is, and one
+  // already taken is finished.
+  unitDone_.wait(hold, [&] { return unit.done || (!unit.taken && AfterStop(unit)); });
   awaited_ = nullptr;
   return unit.done;
 }
 
 void WalkQueue::Consumed(const WalkUnit& unit) {
   {
-    const std::unique_lock<std::mutex> hold = Hold(lock_);
+    const std::unique_lock<std::mutex> hold = Lock(lock_);
     if (!unit.taken) return;
-    const bool wasFull = !RoomAhead();
+    const bool wasFull = !(ahead_ < window_ && filesAhead_ < fileBudget_);
     --ahead_;
     filesAhead_ -= unit.files.size();
     if (!wasFull || ready_.empty()) return;
   }
   workAvailable_.notify_one();
+}
+
+void WalkQueue::StopAfter(const WalkUnit& unit) {
+  const std::unique_lock<std::mutex> hold = Lock(lock_);
+  if (StoppedAll() || (stopped_ && !(unit.place < stopPlace_))) return;
+  stopPlace_ = unit.place;
+  stopped_ = true;
+  for (WalkUnit* other : underWay_)
+    if (stopPlace_ < other->place) other->halted.store(true, std::memory_order_release);
+  unitDone_.notify_all();
+}
+
+void WalkQueue::StopAll() {
+  const std::unique_lock<std::mutex> hold = Lock(lock_);
+  StopAllHeld();
+}
+
+void WalkQueue::StopAllHeld() {
+  stopped_ = true;
+  stoppedAll_.store(true, std::memory_order_release);
+  for (WalkUnit* unit : underWay_) unit->halted.store(true, std::memory_order_release);
+  unitDone_.notify_all();
+}
+
+std::exception_ptr WalkQueue::Failure() const {
+  const std::unique_lock<std::mutex> hold = Lock(lock_);
+  return failure_;
 }
 
 }  // namespace vorlix

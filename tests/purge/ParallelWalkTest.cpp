@@ -1,19 +1,21 @@
 // The recursive walk with several jobs, on real directories: every job count
 // writes what one job writes (the -v listing, the JSON records, the notices,
 // the report and the exit status) and leaves the same files, on a table of
-// trees that holds a read-only file under -k, an excluded name, a link, the
-// depth limit and a directory swapped for a link between its look and its
-// opening, and when the system starts fewer threads than the jobs; a refused
-// file early in the walk stops every job before its next deletion, with every
-// file that went counted and listed, and the halt report naming that file;
-// and a signal, a failed output or a failed job stops every job, with every
-// file that went counted, listed and recorded.
+// trees that holds a read-only file under -k and after a large directory, an
+// excluded name, a link, the depth limit and a directory swapped for a link
+// between its look and its opening, and when the system starts fewer threads
+// than the jobs; a refused file stops every
+// job after it in the walk's order before its next deletion, one under way
+// included; and a signal, a failed output or a failed job stops every job,
+// with every file that went counted, listed and recorded.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -46,14 +48,15 @@ using Paths = std::set<std::string>;
 
 // The real file system with hooks at the moments a walk's races are about:
 // once before the first opening of a directory of a given name (between the
-// walk's look at it and its opening), and before every opening and deletion.
-// Paths are below the top ("d01", "d01/f0.tmp").
+// walk's look at it and its opening), before every opening and deletion,
+// and when a directory closes. Paths are below the top ("d01", "d01/f0.tmp").
 class HookedFileSystem : public FileSystem {
  public:
   std::string hookedName;
   std::function<void()> hook;
   std::function<void(const std::string&)> onEnter;
   std::function<void(const std::string&)> beforeDelete;
+  std::function<void(const std::string&)> onClose;
 
   std::unique_ptr<DirectorySearch> Open(std::string_view directory, const SearchRequest& request,
                                         SearchError& failure) override {
@@ -67,6 +70,9 @@ class HookedFileSystem : public FileSystem {
    public:
     Hooked(std::unique_ptr<DirectorySearch> real, HookedFileSystem& owner, std::string path)
         : real_(std::move(real)), owner_(owner), path_(std::move(path)) {}
+    ~Hooked() override {
+      if (!path_.empty() && owner_.onClose) owner_.onClose(path_);
+    }
     bool Next(FoundFile& entry) override { return real_->Next(entry); }
     std::uint16_t Delete(const FoundFile& entry) override {
       Deleting(entry);
@@ -191,6 +197,28 @@ Paths Gone(const Paths& before, const Paths& left) {
   return gone;
 }
 
+// A flag one thread raises and another waits for, a while at most: a walk
+// that never raises it fails the test rather than hanging it.
+class Flag {
+ public:
+  void Raise() {
+    {
+      const std::lock_guard<std::mutex> hold(lock_);
+      up_ = true;
+    }
+    raised_.notify_all();
+  }
+  bool Wait() {
+    std::unique_lock<std::mutex> hold(lock_);
+    return raised_.wait_for(hold, std::chrono::seconds(30), [this] { return up_; });
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable raised_;
+  bool up_ = false;
+};
+
 void Old(TempDir& dir, const std::string& name) {
   dir.AddFile(name, name.size(), 0);
   dir.SetDate(name, 1993, 3, 7);
@@ -244,6 +272,19 @@ TEST(ParallelWalk, EveryJobCountWritesAndLeavesWhatOneJobDoes) {
          ASSERT_EQ(chmod((d / "top/d20/a.tmp").c_str(), 0444), 0);
        },
        keepGoing, nullptr},
+      {"a read-only file after a large directory: every file before it goes, as with one job",
+       [](TempDir& d) {
+         d.MakeDir("top/a");
+         for (int i = 0; i < 3000; ++i) {
+           char name[32];
+           std::snprintf(name, sizeof name, "top/a/f%04d.tmp", i);
+           Old(d, name);
+         }
+         d.MakeDir("top/b");
+         Old(d, "top/b/ro.tmp");
+         ASSERT_EQ(chmod((d / "top/b/ro.tmp").c_str(), 0444), 0);
+       },
+       json, nullptr},
       {"a read-only file in a dry run, which stops where one job stops",
        [](TempDir& d) {
          ManyDirectories(d);
@@ -364,6 +405,52 @@ TEST(ParallelWalk, ARefusedFileEarlyInTheWalkStopsEveryJobAndEveryFileThatWentIs
   // No job began a directory beyond its window: the last ones are whole.
   for (int f = 0; f < FilesEach; ++f)
     EXPECT_EQ(got.left.count("a" + std::to_string(Directories) + "/f" + std::to_string(f) + ".tmp"), 1u);
+}
+
+TEST(ParallelWalk, AJobUnderWayBeginsNoDeletionAfterARefusalBeforeItInTheWalksOrder) {
+  // top/a holds the refused file, top/b twenty old files. The refusal is made
+  // while b's job is inside its first deletion, and that job goes on only
+  // once a's directory closed, its job done and the stop made: b then loses
+  // that one file and no other. A job that no longer looked at the stop
+  // before each deletion would erase all of b.
+  TempDir d;
+  d.MakeDir("top/a");
+  Old(d, "top/a/ro.tmp");
+  ASSERT_EQ(chmod((d / "top/a/ro.tmp").c_str(), 0444), 0);
+  d.MakeDir("top/b");
+  Paths inB;
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = "b/f" + std::to_string(i) + ".tmp";
+    Old(d, "top/" + name);
+    inB.insert(name);
+  }
+  Flag bDeleting;
+  Flag aClosed;
+  std::atomic<bool> bBegan{false};
+  std::atomic<bool> waitedInVain{false};
+  RunOptions options;
+  options.json = true;
+  options.jobs = 2;
+  const Outcome got = RunOn(d, options, [&](HookedFileSystem& files, TempDir&) {
+    files.beforeDelete = [&](const std::string& path) {
+      if (path == "a/ro.tmp" && !bDeleting.Wait()) waitedInVain = true;
+      if (path.rfind("b/", 0) == 0 && !bBegan.exchange(true)) {
+        bDeleting.Raise();
+        if (!aClosed.Wait()) waitedInVain = true;
+      }
+    };
+    files.onClose = [&](const std::string& path) {
+      if (path == "a") aClosed.Raise();
+    };
+  });
+  EXPECT_FALSE(waitedInVain);
+  EXPECT_EQ(got.status, 5);
+  const Paths gone = Gone(inB, got.left);
+  EXPECT_EQ(gone.size(), 1u);
+  EXPECT_EQ(ErasedInRecords(got.records), gone);
+  EXPECT_NE((got.out + got.err).find("vorlix: 1 file after the halt in the walk's order erased by other jobs"),
+            std::string::npos)
+      << got.out << got.err;
 }
 
 TEST(ParallelWalk, ThreadsTheSystemWillNotStartLeaveTheWalkToThoseThatDid) {
