@@ -80,10 +80,10 @@ bool PurgeProgram::ParallelWalkBelow(DirectorySearch& top, const SearchRequest& 
   std::optional<SharedClock> clock;
   // Enough units ahead of this thread to keep every worker busy on a tree
   // of small directories, and few enough that what they hold stays small:
-  // a descriptor each (with the depth limit, far below the usual 1,024) and
-  // the judged files of a few full directories.
+  // the judged files of a few full directories, and no more open
+  // directories than the descriptors left allow.
   const std::size_t window = std::min<std::size_t>(16 * static_cast<std::size_t>(jobs), 128);
-  WalkQueue queue(window, 4 * EntryLimit,
+  WalkQueue queue(window, 4 * EntryLimit, rt_.platform.files.DescriptorBudget(),
                   [this, &request](WalkUnit& unit, WalkQueue& walk) { WorkOnUnit(unit, request, walk); });
   // The threads the system will not start leave the walk to those that did;
   // with none, this one walks alone.
@@ -152,6 +152,9 @@ void PurgeProgram::WorkOnUnit(WalkUnit& unit, const SearchRequest& request, Walk
   SearchRequest below = request;
   below.path = unit.path;
   std::unique_ptr<DirectorySearch> opened = unit.parent->Enter(unit.directory, below, unit.failure);
+  // No descriptor free: the unit waits for one while the walk holds some
+  // that it will let go.
+  if (!opened && unit.failure.code == error_code::TooManyOpenFiles && queue.TryAgainLater(unit)) return;
   unit.parent.reset();
   // A directory on another mount is left out without a word.
   if (!opened) {
@@ -160,7 +163,7 @@ void PurgeProgram::WorkOnUnit(WalkUnit& unit, const SearchRequest& request, Walk
   }
   // Open while this worker needs it and until its last subdirectory is
   // entered; the consumer writes without it.
-  const std::shared_ptr<DirectorySearch> search(std::move(opened));
+  const std::shared_ptr<DirectorySearch> search = queue.Opened(unit, std::move(opened));
   // Its subdirectories first, so that other workers may go down into them
   // while this one does its files.
   queue.OfferChildren(unit, ListSubdirectories(search, unit.path, static_cast<int>(unit.place.size()) + 1));

@@ -1,6 +1,6 @@
 // WalkQueue: a heap of the units that may be taken, ordered by their place
-// in the walk, one lock over it and the marks, the stop and its place, and
-// the worker threads.
+// in the walk, one lock over it and the marks, the stop and its place, the
+// count of descriptors held, and the worker threads.
 #include "purge/WalkQueue.h"
 
 #include <algorithm>
@@ -22,8 +22,8 @@ std::unique_lock<std::mutex> Lock(std::mutex& lock) {
 
 }  // namespace
 
-WalkQueue::WalkQueue(std::size_t window, std::size_t fileBudget, Work work)
-    : window_(window), fileBudget_(fileBudget), work_(std::move(work)) {}
+WalkQueue::WalkQueue(std::size_t window, std::size_t fileBudget, std::size_t descriptors, Work work)
+    : window_(window), fileBudget_(fileBudget), descriptors_(descriptors), work_(std::move(work)) {}
 
 WalkQueue::~WalkQueue() {
   {
@@ -33,6 +33,10 @@ WalkQueue::~WalkQueue() {
   }
   workAvailable_.notify_all();
   for (std::thread& worker : workers_) worker.join();
+  // The units left hold open directories, whose closing is counted here:
+  // they go while the queue is whole.
+  decltype(ready_)().swap(ready_);
+  top_.clear();
 }
 
 int WalkQueue::Start(int workers, const ThreadStart& start) {
@@ -87,9 +91,12 @@ bool WalkQueue::MayTakeFirst() const {
   const WalkUnit& first = *ready_.top();
   if (AfterStop(first)) return false;
   // The unit the consumer waits for is the first of all that are not
-  // consumed, so the consumer never waits on a full window.
-  if (&first == awaited_) return true;
-  return ahead_ < window_ && filesAhead_ < fileBudget_;
+  // consumed, so the consumer never waits on a full window: it is taken
+  // while a descriptor is free, or when nothing under way could free one
+  // (its directory then tries the system, as the walk of one thread would).
+  if (&first == awaited_) return held_ < descriptors_ || underWay_.empty();
+  // The others only while half the descriptors are left for it.
+  return ahead_ < window_ && filesAhead_ < fileBudget_ && held_ < descriptors_ / 2;
 }
 
 void WalkQueue::RunWorker() {
@@ -102,19 +109,39 @@ void WalkQueue::RunWorker() {
       unit = ready_.top();
       ready_.pop();
       unit->taken = true;
+      unit->reserved = true;
       ++ahead_;
+      ++held_;
       underWay_.push_back(unit.get());  // room for every worker was made at the start
     }
     DoWork(*unit);
     {
       const std::unique_lock<std::mutex> hold = Lock(lock_);
       underWay_.erase(std::find(underWay_.begin(), underWay_.end(), unit.get()));
-      unit->done = true;
-      filesAhead_ += unit->files.size();
+      if (unit->reserved) {
+        unit->reserved = false;
+        --held_;
+      }
+      if (unit->retry) {
+        unit->retry = false;
+        unit->taken = false;
+        --ahead_;
+        try {
+          ready_.push(unit);
+        } catch (const std::bad_alloc&) {
+          if (!failure_) failure_ = std::current_exception();
+          StopAllHeld();
+          unit->done = true;
+        }
+      } else {
+        unit->done = true;
+        filesAhead_ += unit->files.size();
+      }
       // The consumer hears only of the unit it waits for, or of a stop.
       if (unit.get() == awaited_ || stopped_) unitDone_.notify_all();
     }
-    // Outside the lock: the last hold on the parent's directory may go here.
+    // Outside the lock: the last hold on the parent's directory may go
+    // here, and its closing takes the lock.
     unit.reset();
   }
 }
@@ -127,6 +154,7 @@ void WalkQueue::DoWork(WalkUnit& unit) {
     // walk: nothing more is begun, and the consumer reports it.
     const std::unique_lock<std::mutex> hold = Lock(lock_);
     if (!failure_) failure_ = std::current_exception();
+    unit.retry = false;
     StopAllHeld();
   }
 }
@@ -191,6 +219,41 @@ void WalkQueue::StopAllHeld() {
   stoppedAll_.store(true, std::memory_order_release);
   for (WalkUnit* unit : underWay_) unit->halted.store(true, std::memory_order_release);
   unitDone_.notify_all();
+}
+
+std::shared_ptr<DirectorySearch> WalkQueue::Opened(WalkUnit& unit, std::unique_ptr<DirectorySearch> search) {
+  // The unit's reservation passes to its directory, and is let go when the
+  // directory closes (also when there is no memory to share it).
+  DirectorySearch* const opened = search.release();
+  unit.reserved = false;
+  return std::shared_ptr<DirectorySearch>(opened, [this](DirectorySearch* closing) {
+    delete closing;
+    Release();
+  });
+}
+
+void WalkQueue::Release() {
+  bool mayWait = false;
+  {
+    const std::unique_lock<std::mutex> hold = Lock(lock_);
+    --held_;
+    // A worker waits for a descriptor only at one of the two limits.
+    mayWait = held_ + 1 >= descriptors_ / 2;
+  }
+  if (mayWait) workAvailable_.notify_one();
+}
+
+bool WalkQueue::TryAgainLater(WalkUnit& unit) {
+  const std::unique_lock<std::mutex> hold = Lock(lock_);
+  // The system ran out before the budget did: what the walk holds besides
+  // this unit's reservation is its budget from now on.
+  descriptors_ = std::min(descriptors_, held_ - 1);
+  // The unit the consumer waits for, with nothing else under way, would
+  // wait for ever: it cannot be searched, as in the walk of one thread.
+  if (&unit == awaited_ && underWay_.size() <= 1) return false;
+  unit.retry = true;
+  unit.failure = SearchError{};
+  return true;
 }
 
 std::exception_ptr WalkQueue::Failure() const {

@@ -14,6 +14,13 @@
 // are not taken, and one of them already under way begins no deletion
 // after the stop. A stop of everything (a signal, an output that failed, a
 // failure in a job) takes nothing more and halts every unit under way.
+//
+// Descriptors: every unit taken reserves one, which its open directory then
+// holds until the last of its subdirectories is entered. Units are taken
+// ahead of the consumer only while less than half the budget is held, so
+// that the unit the consumer waits for finds one; a unit whose directory
+// could not be opened for want of a descriptor is put back, to be taken
+// again once one is free, unless nothing the walk holds could free one.
 #pragma once
 
 #include <atomic>
@@ -62,6 +69,8 @@ struct WalkUnit {
   // The queue's own marks, under its lock; `halted` is read by its worker.
   bool taken = false;
   bool done = false;
+  bool reserved = false;  // its descriptor is reserved and not yet held by an open directory
+  bool retry = false;     // put back: its directory found no descriptor
   std::atomic<bool> halted{false};  // a stop before it in the walk's order: no deletion more
 };
 
@@ -75,9 +84,9 @@ class WalkQueue {
   using ThreadStart = std::function<std::thread(std::function<void()>)>;
 
   // A walk whose workers take up to `window` units ahead of the consumer,
-  // and no more while those hold `fileBudget` judged files. Nothing runs
-  // until Start and Begin.
-  WalkQueue(std::size_t window, std::size_t fileBudget, Work work);
+  // no more while those hold `fileBudget` judged files, and hold at most
+  // `descriptors` open directories. Nothing runs until Start and Begin.
+  WalkQueue(std::size_t window, std::size_t fileBudget, std::size_t descriptors, Work work);
   // Stops the walk, waits for the units under way and ends the threads.
   ~WalkQueue();
   WalkQueue(const WalkQueue&) = delete;
@@ -110,6 +119,14 @@ class WalkQueue {
   // worker before each one.
   static bool Halted(const WalkUnit& unit) { return unit.halted.load(std::memory_order_acquire); }
 
+  // The open directory of a worker's unit, which then holds the descriptor
+  // reserved for it until the directory is closed.
+  std::shared_ptr<DirectorySearch> Opened(WalkUnit& unit, std::unique_ptr<DirectorySearch> search);
+  // A worker's unit could not open its directory for want of a descriptor:
+  // true when it is put back, to be taken again once one is free; false when
+  // nothing the walk holds could free one, and it cannot be searched.
+  bool TryAgainLater(WalkUnit& unit);
+
   // The first failure of a job (an exception it threw), after which
   // everything stopped; null while there is none.
   std::exception_ptr Failure() const;
@@ -127,12 +144,14 @@ class WalkQueue {
   bool AfterStop(const WalkUnit& unit) const;
   bool MayTakeFirst() const;
   void StopAllHeld();
+  void Release();
   void RunWorker();
   // Runs the work on a unit; an exception it throws is the walk's failure.
   void DoWork(WalkUnit& unit);
 
   const std::size_t window_;
   const std::size_t fileBudget_;
+  std::size_t descriptors_;  // lowered when the system runs out of them first
   const Work work_;
   std::vector<std::shared_ptr<WalkUnit>> top_;
   std::atomic<bool> stoppedAll_{false};
@@ -142,6 +161,7 @@ class WalkQueue {
   std::priority_queue<std::shared_ptr<WalkUnit>, std::vector<std::shared_ptr<WalkUnit>>, Later> ready_;
   std::size_t ahead_ = 0;              // units taken and not yet consumed
   std::size_t filesAhead_ = 0;         // the judged files of those units
+  std::size_t held_ = 0;               // descriptors reserved or held by open directories
   std::vector<WalkUnit*> underWay_;    // the units taken and not yet done
   const WalkUnit* awaited_ = nullptr;  // the unit the consumer waits for
   bool stopped_ = false;

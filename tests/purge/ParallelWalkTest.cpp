@@ -4,7 +4,7 @@
 // trees that holds a read-only file under -k and after a large directory, an
 // excluded name, a link, the depth limit and a directory swapped for a link
 // between its look and its opening, and when the system starts fewer threads
-// than the jobs; a refused file stops every
+// or has fewer descriptors than the jobs would use; a refused file stops every
 // job after it in the walk's order before its next deletion, one under way
 // included; and a signal, a failed output or a failed job stops every job,
 // with every file that went counted, listed and recorded.
@@ -49,7 +49,9 @@ using Paths = std::set<std::string>;
 // The real file system with hooks at the moments a walk's races are about:
 // once before the first opening of a directory of a given name (between the
 // walk's look at it and its opening), before every opening and deletion,
-// and when a directory closes. Paths are below the top ("d01", "d01/f0.tmp").
+// when a directory closes; and a cap on the directories open below the top,
+// past which an opening fails as the system's does for want of a descriptor.
+// Paths are below the top ("d01", "d01/f0.tmp").
 class HookedFileSystem : public FileSystem {
  public:
   std::string hookedName;
@@ -57,6 +59,9 @@ class HookedFileSystem : public FileSystem {
   std::function<void(const std::string&)> onEnter;
   std::function<void(const std::string&)> beforeDelete;
   std::function<void(const std::string&)> onClose;
+  std::size_t openLimit = SIZE_MAX;
+  std::size_t budget = SIZE_MAX;  // what DescriptorBudget tells
+  std::atomic<std::size_t> mostOpen{0};
 
   std::unique_ptr<DirectorySearch> Open(std::string_view directory, const SearchRequest& request,
                                         SearchError& failure) override {
@@ -64,6 +69,7 @@ class HookedFileSystem : public FileSystem {
     return search ? std::make_unique<Hooked>(std::move(search), *this, std::string()) : nullptr;
   }
   bool SearchesRunConcurrently() const override { return true; }
+  std::size_t DescriptorBudget() const override { return budget; }
 
  private:
   class Hooked : public DirectorySearch {
@@ -71,7 +77,9 @@ class HookedFileSystem : public FileSystem {
     Hooked(std::unique_ptr<DirectorySearch> real, HookedFileSystem& owner, std::string path)
         : real_(std::move(real)), owner_(owner), path_(std::move(path)) {}
     ~Hooked() override {
-      if (!path_.empty() && owner_.onClose) owner_.onClose(path_);
+      if (path_.empty()) return;
+      --owner_.open_;
+      if (owner_.onClose) owner_.onClose(path_);
     }
     bool Next(FoundFile& entry) override { return real_->Next(entry); }
     std::uint16_t Delete(const FoundFile& entry) override {
@@ -90,8 +98,21 @@ class HookedFileSystem : public FileSystem {
       if (directory.name == owner_.hookedName && owner_.hook && !owner_.fired_.exchange(true)) owner_.hook();
       const std::string path = path_.empty() ? directory.name : path_ + "/" + directory.name;
       if (owner_.onEnter) owner_.onEnter(path);
+      const std::size_t open = ++owner_.open_;
+      if (open > owner_.openLimit) {
+        --owner_.open_;
+        failure = SearchError{"Too many open files", 4};
+        return nullptr;
+      }
+      std::size_t most = owner_.mostOpen.load();
+      while (open > most && !owner_.mostOpen.compare_exchange_weak(most, open)) {
+      }
       std::unique_ptr<DirectorySearch> search = real_->Enter(directory, request, failure);
-      return search ? std::make_unique<Hooked>(std::move(search), owner_, path) : nullptr;
+      if (!search) {
+        --owner_.open_;
+        return nullptr;
+      }
+      return std::make_unique<Hooked>(std::move(search), owner_, path);
     }
 
    private:
@@ -104,6 +125,7 @@ class HookedFileSystem : public FileSystem {
   };
   LinuxFileSystem real_;
   std::atomic<bool> fired_{false};
+  std::atomic<std::size_t> open_{0};
 };
 
 struct RecordedLines : RecordSink {
@@ -476,6 +498,54 @@ TEST(ParallelWalk, ThreadsTheSystemWillNotStartLeaveTheWalkToThoseThatDid) {
     });
     EXPECT_EQ(started, starting);
     ExpectSameOutcome(got, expected);
+  }
+}
+
+TEST(ParallelWalk, JobsWaitForADescriptorRatherThanFailWhenFewAreLeft) {
+  // Forty directories: eight jobs going ahead would hold far more open
+  // directories than the four the system allows here. When it tells the
+  // walk so, the jobs keep to it, also where each directory stays open until
+  // its subdirectory is entered; when it only refuses the fifth, a directory
+  // refused waits for one to close.
+  struct Case {
+    const char* what;
+    bool subdirectories;
+    std::size_t budget;  // what the file system tells
+  };
+  constexpr std::size_t Limit = 4;
+  const std::vector<Case> cases = {
+      {"each with a subdirectory, the limit told", true, Limit},
+      {"each with files only, the limit not told", false, SIZE_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto make = [&c](TempDir& d) {
+      for (int i = 0; i < 40; ++i) {
+        const std::string dir = "top/d" + std::to_string(i);
+        d.MakeDir(dir);
+        for (const char* file : {"/a.tmp", "/b.tmp", "/c.tmp"}) Old(d, dir + file);
+        if (c.subdirectories) {
+          d.MakeDir(dir + "/sub");
+          Old(d, dir + "/sub/s.tmp");
+        }
+      }
+    };
+    auto limited = [&c](HookedFileSystem& files, TempDir&) {
+      files.openLimit = Limit;
+      files.budget = c.budget;
+    };
+    RunOptions options;
+    options.verbose = true;
+    options.jobs = 1;
+    TempDir one;
+    make(one);
+    const Outcome expected = RunOn(one, options, limited);
+    EXPECT_TRUE(expected.left.empty());
+    EXPECT_EQ(expected.err.find("Too many open files"), std::string::npos) << expected.err;
+    options.jobs = 8;
+    TempDir many;
+    make(many);
+    ExpectSameOutcome(RunOn(many, options, limited), expected);
   }
 }
 
