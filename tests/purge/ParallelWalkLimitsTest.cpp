@@ -54,6 +54,9 @@ void MakeTree(TempDir& d, int directories, int files, bool sub) {
 }
 
 TEST(ParallelWalkLimits, EightJobsUnderALowDescriptorLimitEraseWhatOneJobErases) {
+#if VORLIX_SANITIZED
+  GTEST_SKIP() << "a sanitizer's run-time needs descriptors of its own (a pipe for each check of memory)";
+#endif
   // Forty directories of ten old files with twenty descriptors: one job
   // erases all 400.
   for (const char* jobs : {"1", "8"}) {
