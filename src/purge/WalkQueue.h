@@ -71,7 +71,7 @@ struct WalkUnit {
   bool done = false;
   bool reserved = false;  // its descriptor is reserved and not yet held by an open directory
   bool retry = false;     // put back: its directory found no descriptor
-  std::atomic<bool> halted{false};  // a stop before it in the walk's order: no deletion more
+  std::atomic<bool> halted{false};  // a stop before it in the walk's order: no more deletions
 };
 
 class WalkQueue {
