@@ -63,9 +63,11 @@ class MemoryEnvironment : public Environment {
     return it->second;
   }
   std::uint16_t SystemCountry() override { return country; }
+  int UsableProcessors() override { return processors; }
 
   std::map<std::string, std::string> variables;
   std::uint16_t country = 1;
+  int processors = 0;  // 0: not told
 };
 
 // Keys queued by a test. When the queue runs out every further key is Esc,

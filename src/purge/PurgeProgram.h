@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "common/platform/FileSystem.h"
 #include "common/platform/Parameters.h"
@@ -89,11 +91,15 @@ class PurgeProgram {
   // Deeper directories than this are not entered by a walk (-r): each level
   // holds one open directory.
   static constexpr int MaxDepth = 128;
-  // The workers of a recursive run when -j does not say: one per core, at
-  // most MaxDefaultJobs (more seldom gain, and a shared machine keeps the
-  // rest), and one on a machine that does not tell.
+  // The workers of a recursive run when -j does not say: one per processor
+  // the process may use (its affinity and its control group's quota), else
+  // one per core, at most MaxDefaultJobs (more seldom gain, and a shared
+  // machine keeps the rest), and one when nothing tells.
   static constexpr int MaxDefaultJobs = 8;
-  static int DefaultJobs();
+  int DefaultJobs() const;
+  // How the parallel walk starts a worker thread (std::thread when empty);
+  // one that throws std::system_error is a thread the system would not start.
+  std::function<std::thread(std::function<void()>)> StartWalkThread;
 
   // The scan of the mask's directory (and with -r every one below it): the
   // files judged, asked about, erased or listed as the options say.
@@ -168,15 +174,25 @@ class PurgeProgram {
   // judged and erased (or checked) while the queue is not stopped, its
   // subdirectories listed; nothing is written.
   void WorkOnUnit(WalkUnit& unit, const SearchRequest& request, WalkQueue& queue);
-  // The consumer's part: what the walk of one thread writes for the unit.
-  // False when a dry run stops there; a halt ends the run.
-  bool ShowUnit(WalkUnit& unit, const std::string& prefix, WalkQueue& queue,
+  // The consumer's part: what the walk of one thread writes for the unit,
+  // whose directory is closed by then (`released`, the top's search with its
+  // files let go, stands for it). False when a dry run stops there; a halt
+  // ends the run.
+  bool ShowUnit(WalkUnit& unit, DirectorySearch& released, const std::string& prefix, WalkQueue& queue,
                 const std::function<std::shared_ptr<WalkUnit>()>& nextUnit);
   // The halt of a parallel walk at the first refused file in order: the
   // files other workers erased after it are counted, listed and recorded,
   // with a notice of how many, and then the halt report.
   [[noreturn]] void HaltWalk(const ScanUnit& unit, const FoundFile& file, std::uint16_t code, WalkQueue& queue,
                              const std::function<std::shared_ptr<WalkUnit>()>& nextUnit);
+  // After the walk stopped, what its workers did from `unit` on (it first,
+  // when not null) in order: every file they erased counted, listed and
+  // recorded, a refusal recorded and kept. Returns how many were erased.
+  std::int64_t ShowWorkAfterStop(DirectorySearch& released, WalkQueue& queue, std::shared_ptr<WalkUnit> unit,
+                                 const std::function<std::shared_ptr<WalkUnit>()>& nextUnit);
+  // Ends the run for a failure in a job (no memory: 217), with the halt
+  // report under the running count, after the summary record.
+  [[noreturn]] void EndWalkFailure(const std::exception_ptr& failure);
   // Handles one match with the run's options (the plain run goes straight
   // to ProcessMatch and EraseFile); false when a dry run stops here.
   bool HandleMatch(const ScanUnit& unit, const FoundFile& file, bool askEachFile);
