@@ -58,13 +58,6 @@ std::vector<std::shared_ptr<WalkUnit>> ListSubdirectories(const std::shared_ptr<
   return units;
 }
 
-// A file whose deletion was refused: one gone before it (code 2) is not.
-bool Refused(std::uint16_t code) { return code != 0 && code != error_code::FileNotFound; }
-
-// Whether the run's control asks the walk to stop: a signal, or (read only
-// by this thread) an output that can no longer be written.
-bool StopAsked(const RunControl* run) { return run != nullptr && (run->StopSignal() != 0 || run->OutputFailed()); }
-
 }  // namespace
 
 int PurgeProgram::DefaultJobs() const {
@@ -117,13 +110,12 @@ bool PurgeProgram::ParallelWalkBelow(DirectorySearch& top, const SearchRequest& 
     return nullptr;
   };
 
-  RunControl* const run = rt_.platform.run;
   try {
     for (std::shared_ptr<WalkUnit> unit = nextUnit(); unit; unit = nextUnit()) {
       const bool ready = queue.WaitFor(*unit);
       // A signal, a failed output or a failed job: what was done is shown,
       // and the run ends after the walk (a failure here, with its report).
-      if (queue.StoppedAll() || StopAsked(run)) {
+      if (queue.StoppedAll() || StopAsked()) {
         queue.StopAll();
         ShowWorkAfterStop(top, queue, std::move(unit), nextUnit);
         if (const std::exception_ptr failure = queue.Failure()) EndWalkFailure(failure);
@@ -136,7 +128,7 @@ bool PurgeProgram::ParallelWalkBelow(DirectorySearch& top, const SearchRequest& 
       std::vector<JudgedFile>().swap(unit->files);
       if (!goOn) return false;
       // A reader that goes away leaves at most this directory unwritten.
-      if (run != nullptr) run->FlushOutput();
+      run_.FlushOutput();
     }
   } catch (const std::bad_alloc&) {
     // This thread failed as a job may: the same end.
@@ -167,7 +159,6 @@ void PurgeProgram::WorkOnUnit(WalkUnit& unit, const SearchRequest& request, Walk
   // Its subdirectories first, so that other workers may go down into them
   // while this one does its files.
   queue.OfferChildren(unit, ListSubdirectories(search, unit.path, static_cast<int>(unit.place.size()) + 1));
-  const RunControl* const run = rt_.platform.run;
   // The entries as ScanDirectory takes them: the same limit, the same cut.
   EntryCursor entries(*search, [this](const FoundFile& file) { return Matches(file); }, EntryLimit);
   const FoundFile& current = entries.Current();
@@ -177,7 +168,7 @@ void PurgeProgram::WorkOnUnit(WalkUnit& unit, const SearchRequest& request, Walk
     while (entries.AtMatch()) {
       // No deletion starts after a stop before this directory in the walk's
       // order, nor after a signal, which stops every job.
-      if (WalkQueue::Halted(unit) || (run != nullptr && run->StopSignal() != 0)) {
+      if (WalkQueue::Halted(unit) || run_.StopSignal() != 0) {
         if (!WalkQueue::Halted(unit)) queue.StopAll();
         unit.stopped = true;
         break;
@@ -192,7 +183,7 @@ void PurgeProgram::WorkOnUnit(WalkUnit& unit, const SearchRequest& request, Walk
       judged.code = Options.dryRun ? search->CheckDelete(current) : AttemptErase(*search, current, true);
       const std::uint16_t code = judged.code;
       unit.files.push_back(std::move(judged));
-      if (Refused(code) && !Options.keepGoing) {
+      if (IsRefusal(code) && !Options.keepGoing) {
         // No unit after this one begins a deletion (a dry run then stops
         // where the walk of one thread would); those before it go on.
         queue.StopAfter(unit);
@@ -220,7 +211,7 @@ bool PurgeProgram::ShowUnit(WalkUnit& unit, DirectorySearch& released, const std
   if (unit.anyEntry) anyEntry_ = true;
   const ScanUnit shown{released, unit.path, unit.path + "/", prefix + unit.path + "/", unit.path};
   for (const JudgedFile& judged : unit.files) {
-    if (Refused(judged.code) && !Options.keepGoing && !Options.dryRun)
+    if (IsRefusal(judged.code) && !Options.keepGoing && !Options.dryRun)
       HaltWalk(shown, judged.file, judged.code, queue, nextUnit);
     if (!ShowOutcome(shown, judged.file, judged.code)) return false;
   }
@@ -271,7 +262,7 @@ std::int64_t PurgeProgram::ShowWorkAfterStop(DirectorySearch& released, WalkQueu
     const ScanUnit shown{released, unit->path, unit->path + "/", {}, unit->path};
     for (const JudgedFile& judged : unit->files) {
       // A refusal is a match, recorded and kept (under -k with its notice).
-      if (Refused(judged.code) && !Options.keepGoing) {
+      if (IsRefusal(judged.code) && !Options.keepGoing) {
         ++MatchesFound;
         RecordFile(shown, judged.file, FileAction::Refused, judged.code);
         continue;

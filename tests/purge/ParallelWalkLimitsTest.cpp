@@ -71,7 +71,7 @@ TEST(ParallelWalkLimits, EightJobsUnderALowDescriptorLimitEraseWhatOneJobErases)
   }
 }
 
-TEST(ParallelWalkLimits, EightJobsInALowAddressSpaceEndAsOneJobDoesOrWithAReportedFailure) {
+TEST(ParallelWalkLimits, EightJobsInALowAddressSpaceEndAsOneJobDoes) {
 #if VORLIX_SANITIZED
   GTEST_SKIP() << "a sanitizer's run-time needs far more address space than the limit";
 #endif
@@ -83,15 +83,10 @@ TEST(ParallelWalkLimits, EightJobsInALowAddressSpaceEndAsOneJobDoesOrWithAReport
   const ProcessResult one = RunLimited(d, limit, "-n -r -j 1 't/*.tmp' 30 A");
   ASSERT_EQ(one.status, 0) << one.out << one.err;
   const ProcessResult many = RunLimited(d, limit, "-n -r -j 8 't/*.tmp' 30 A");
-  // A job that finds no memory ends the run with its report (217), the
-  // terminal and the output whole; enough memory, and it is one job's run.
-  if (many.status == 0) {
-    EXPECT_EQ(many.out, one.out);
-  } else {
-    EXPECT_EQ(many.status, 217) << many.out << many.err;
-    EXPECT_NE((many.out + many.err).find("Error # 217 (Insufficient memory)"), std::string::npos)
-        << many.out << many.err;
-  }
+  // Each directory holds memory in proportion to what it holds, so the
+  // eight jobs fit where one does, and write what it writes.
+  EXPECT_EQ(many.status, 0) << many.out << many.err;
+  EXPECT_EQ(many.out, one.out);
 }
 
 TEST(ParallelWalkLimits, ThreadsAProcessLimitWillNotStartLeaveTheWalkToThoseThatStarted) {
