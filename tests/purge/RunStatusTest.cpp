@@ -14,21 +14,12 @@
 #include "memory/MemoryPlatform.h"
 #include "purge/PurgeProgram.h"
 #include "purge/Runtime.h"
+#include "support/PurgeRig.h"
 
 namespace vorlix {
 namespace {
 
-struct Rig : MemoryPlatform {
-  Rig() : MemoryPlatform(25, LocalDateTime{2026, 12, 22, 9, 30, 0, 0}) {}
-  int Run(const RunOptions& options, const std::vector<std::string>& params) {
-    Runtime rt(Services());
-    PurgeProgram program(rt);
-    program.Options = options;
-    return rt.Run([&] { program.Main(params); });
-  }
-  void Old(const std::string& directory, const std::string& name) {
-    files.AddFile(directory, MemoryFile{name, 1, 1993, 3, 7});
-  }
+struct Rig : testsupport::PurgeRig {
   void Young(const std::string& directory, const std::string& name) {
     files.AddFile(directory, MemoryFile{name, 1, 2026, 12, 20});
   }

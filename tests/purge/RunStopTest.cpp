@@ -13,33 +13,12 @@
 #include "memory/MemoryPlatform.h"
 #include "purge/PurgeProgram.h"
 #include "purge/Runtime.h"
+#include "support/PurgeRig.h"
 
 namespace vorlix {
 namespace {
 
-struct RecordedLines : RecordSink {
-  void WriteRecord(std::string_view line) override { lines.emplace_back(line); }
-  std::vector<std::string> lines;
-};
-
-struct Rig : MemoryPlatform {
-  Rig() : MemoryPlatform(25, LocalDateTime{2026, 12, 22, 9, 30, 0, 0}) {}
-  int Run(const RunOptions& options, const std::vector<std::string>& params) {
-    Runtime rt(Services());
-    PurgeProgram program(rt);
-    program.Options = options;
-    if (options.json) program.Records = &records;
-    return rt.Run([&] { program.Main(params); });
-  }
-  std::vector<std::string> Rows() const {
-    std::vector<std::string> rows;
-    for (int row = 1; row <= screen.Rows(); ++row) {
-      std::string text = screen.RowText(row);
-      while (!text.empty() && text.back() == ' ') text.pop_back();
-      if (!text.empty()) rows.push_back(text);
-    }
-    return rows;
-  }
+struct Rig : testsupport::PurgeRig {
   bool Shows(std::string_view line) const {
     for (const std::string& row : Rows())
       if (row == line) return true;
@@ -52,7 +31,6 @@ struct Rig : MemoryPlatform {
     const char* const directories[] = {".", ".", "s", "s", "t"};
     for (int i = 0; i < 5; ++i) files.AddFile(tree ? directories[i] : ".", MemoryFile{names[i], 10, 1993, 3, 7});
   }
-  RecordedLines records;
 };
 
 const std::string Stopped = "vorlix: stopped by signal 15 (Terminated) before the run was done";

@@ -16,25 +16,12 @@
 #include "memory/MemoryPlatform.h"
 #include "purge/PurgeProgram.h"
 #include "purge/Runtime.h"
+#include "support/PurgeRig.h"
 
 namespace vorlix {
 namespace {
 
-struct RecordedLines : RecordSink {
-  void WriteRecord(std::string_view line) override { lines.emplace_back(line); }
-  std::vector<std::string> lines;
-};
-
-struct Rig : MemoryPlatform {
-  Rig() : MemoryPlatform(25, LocalDateTime{2026, 12, 22, 9, 30, 0, 0}) {}
-  int Run(const RunOptions& options, const std::vector<std::string>& params) {
-    Runtime rt(Services());
-    PurgeProgram program(rt);
-    program.Options = options;
-    if (options.json) program.Records = &records;
-    return rt.Run([&] { program.Main(params); });
-  }
-  RecordedLines records;
+struct Rig : testsupport::PurgeRig {
   // The rows from the one that starts with `first`, blanks at their ends cut,
   // up to the last row with text.
   std::vector<std::string> RowsFrom(std::string_view first) {
@@ -47,9 +34,6 @@ struct Rig : MemoryPlatform {
     }
     while (!rows.empty() && rows.back().empty()) rows.pop_back();
     return rows;
-  }
-  void Old(const std::string& directory, const std::string& name, std::uint64_t size, bool readOnly = false) {
-    files.AddFile(directory, MemoryFile{name, size, 1993, 3, 7, readOnly});
   }
 };
 

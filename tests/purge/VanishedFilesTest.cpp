@@ -13,34 +13,12 @@
 #include "memory/MemoryPlatform.h"
 #include "purge/PurgeProgram.h"
 #include "purge/Runtime.h"
+#include "support/PurgeRig.h"
 
 namespace vorlix {
 namespace {
 
-struct RecordedLines : RecordSink {
-  void WriteRecord(std::string_view line) override { lines.emplace_back(line); }
-  std::vector<std::string> lines;
-};
-
-struct Rig : MemoryPlatform {
-  Rig() : MemoryPlatform(25, LocalDateTime{2026, 12, 22, 9, 30, 0, 0}) {}
-  int Run(const RunOptions& options, const std::vector<std::string>& params) {
-    Runtime rt(Services());
-    PurgeProgram program(rt);
-    program.Options = options;
-    if (options.json) program.Records = &records;
-    return rt.Run([&] { program.Main(params); });
-  }
-  // Every row with text, blanks at the ends cut.
-  std::vector<std::string> Rows() const {
-    std::vector<std::string> rows;
-    for (int row = 1; row <= screen.Rows(); ++row) {
-      std::string text = screen.RowText(row);
-      while (!text.empty() && text.back() == ' ') text.pop_back();
-      if (!text.empty()) rows.push_back(text);
-    }
-    return rows;
-  }
+struct Rig : testsupport::PurgeRig {
   // The rows that begin with `lead`.
   std::vector<std::string> RowsStarting(std::string_view lead) const {
     std::vector<std::string> found;
@@ -48,10 +26,6 @@ struct Rig : MemoryPlatform {
       if (row.rfind(lead, 0) == 0) found.push_back(row);
     return found;
   }
-  void Old(const std::string& directory, const std::string& name, std::uint64_t size) {
-    files.AddFile(directory, MemoryFile{name, size, 1993, 3, 7});
-  }
-  RecordedLines records;
 };
 
 std::string Record(const std::string& path, int size, const std::string& action) {
