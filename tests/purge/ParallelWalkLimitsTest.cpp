@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,13 +28,15 @@ using testsupport::ProcessResult;
 using testsupport::RunProcess;
 using testsupport::TempDir;
 
-// Runs the program with `arguments` after `limits` (bash's ulimit and the
-// like) in `dir`, as `user` when set (through setpriv).
+// Runs the program (`program`, the built one when empty) with `arguments`
+// after `limits` (bash's ulimit and the like) in `dir`, as `user` when set
+// (through setpriv).
 ProcessResult RunLimited(const TempDir& dir, const std::string& limits, const std::string& arguments,
-                         const std::vector<std::string>& user = {}) {
+                         const std::vector<std::string>& user = {}, const std::string& program = {}) {
   std::vector<std::string> argv = user;
   for (const std::string& word : {std::string("/bin/bash"), std::string("-c"),
-                                  limits + "; exec \"$0\" " + arguments, std::string(VORLIX_BINARY)})
+                                  limits + "; exec \"$0\" " + arguments,
+                                  program.empty() ? std::string(VORLIX_BINARY) : program})
     argv.push_back(word);
   return RunProcess(argv, "", dir.Path());
 }
@@ -113,16 +116,20 @@ TEST(ParallelWalkLimits, ThreadsAProcessLimitWillNotStartLeaveTheWalkToThoseThat
         ASSERT_EQ(::chmod((d / dir).c_str(), 0777), 0);
     const std::vector<std::string> nobody = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
                                              "--clear-groups", "--"};
+    // The build's folder may be closed to other users: the user runs a copy.
+    const std::string program = d / "vorlix";
+    std::filesystem::copy_file(VORLIX_BINARY, program);
+    ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
     const std::string limit = std::string("ulimit -u ") + c.processes;
     if (c.dryRun) {
-      const ProcessResult one = RunLimited(d, limit, "-n -r -j 1 't/*.tmp' 30 A", nobody);
-      const ProcessResult many = RunLimited(d, limit, "-n -r -j 8 't/*.tmp' 30 A", nobody);
+      const ProcessResult one = RunLimited(d, limit, "-n -r -j 1 't/*.tmp' 30 A", nobody, program);
+      const ProcessResult many = RunLimited(d, limit, "-n -r -j 8 't/*.tmp' 30 A", nobody, program);
       EXPECT_EQ(one.status, 0) << one.out << one.err;
       EXPECT_EQ(many.status, 0) << many.out << many.err;
       EXPECT_EQ(many.out, one.out);
       EXPECT_EQ(many.err, one.err);
     } else {
-      const ProcessResult many = RunLimited(d, limit, "-y -r -j 8 't/*.tmp' 30 A", nobody);
+      const ProcessResult many = RunLimited(d, limit, "-y -r -j 8 't/*.tmp' 30 A", nobody, program);
       EXPECT_EQ(many.status, 0) << many.out << many.err;
       EXPECT_TRUE(FilesBelow(d / "t").empty());
     }
