@@ -94,6 +94,8 @@ void PurgeProgram::ScanFiles(std::string_view mask, std::string_view searchDate,
   // more name only to tell whether the limit cut it.
   request.limit = EntryLimit + 2;
   request.subdirectories = Options.recursive;
+  // A dry run's look at each file also reads what would bar its deletion.
+  request.preview = Options.dryRun;
   if (!excluded.Empty()) request.excluded = &excluded;
   SearchError searchFailure;
   std::unique_ptr<DirectorySearch> search = rt_.platform.files.Open(parts.directory, request, searchFailure);

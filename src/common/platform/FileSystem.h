@@ -40,6 +40,9 @@ struct SearchRequest {
   bool subdirectories = false;   // also list the subdirectories, for NextDirectory
   const ExcludedNames* excluded = nullptr;  // names left out, files and subdirectories alike
   std::string_view path;         // the directory's path below the top ("" for the top), for `excluded`
+  // A preview (a dry run): each file's look also reads what would bar its
+  // deletion, so that CheckDelete needs no second look.
+  bool preview = false;
 };
 
 // Why a directory could not be searched: the system's message (such as "No

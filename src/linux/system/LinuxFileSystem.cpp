@@ -63,6 +63,10 @@ struct Listed {
   std::uint64_t order = 0;  // the name's first eight bytes, big-endian: most comparisons end here
   bool handedOut = false;
   bool writable = false;  // the owner-write bit: clear is the read-only mark
+  // A preview's look also told what bars the file's unlink (barCode, 0 for
+  // nothing) when barKnown.
+  bool barKnown = false;
+  std::uint8_t barCode = 0;
   std::uint32_t owner = 0;
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
@@ -244,8 +248,10 @@ bool LookAtDirectory(int directoryFd, DirectoryLook& look, SearchError& failure)
 class LinuxDirectorySearch : public DirectorySearch {
  public:
   LinuxDirectorySearch(FileDescriptor directory, const DirectoryLook& self, const DirectoryLook& top, NameList names,
-                       const LocalDates& dates)
-      : directory_(std::move(directory)),
+                       const LocalDates& dates, bool preview)
+      : preview_(preview),
+        me_(static_cast<std::uint32_t>(::geteuid())),
+        directory_(std::move(directory)),
         self_(self),
         top_(top),
         dates_(dates),
@@ -261,7 +267,7 @@ class LinuxDirectorySearch : public DirectorySearch {
       Listed& listed = names_[next_++];
       struct stat info;  // filled by the look
       // An entry that went since the directory was read is simply not listed.
-      if (::fstatat(directory_.Get(), listed.name.data(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (!LookAt(listed, info)) continue;
       if (!S_ISREG(info.st_mode)) continue;
       const std::optional<CalendarDate> modified = dates_.DateOf(info.st_mtim.tv_sec);
       if (!modified) continue;
@@ -340,10 +346,11 @@ class LinuxDirectorySearch : public DirectorySearch {
     if (directoryCode_ != 0) return directoryCode_;
     // In a sticky directory (such as /tmp) only the owner of the file or of
     // the directory, or root, may delete.
-    const auto me = static_cast<std::uint32_t>(::geteuid());
-    if ((self_.mode & S_ISVTX) != 0 && me != 0 && last.owner != me && self_.owner != me)
+    if ((self_.mode & S_ISVTX) != 0 && me_ != 0 && last.owner != me_ && self_.owner != me_)
       return error_code::AccessDenied;
-    // The file's own: immutable or append-only, or the root of a mount.
+    // The file's own: immutable or append-only, or the root of a mount, as
+    // the look saw it, or asked now where the look could not tell.
+    if (last.barKnown) return last.barCode;
     return FileBarsUnlink(directory_.Get(), last.name.data(), last.device, last.inode, self_.mount, self_.hasMount);
   }
 
@@ -411,7 +418,8 @@ class LinuxDirectorySearch : public DirectorySearch {
     }
     // The zone was looked at once, by the first search: each search below
     // keeps its own copy, its last day included, and shares nothing.
-    return std::make_unique<LinuxDirectorySearch>(std::move(directory), self, top_, std::move(names), datesBelow_);
+    return std::make_unique<LinuxDirectorySearch>(std::move(directory), self, top_, std::move(names), datesBelow_,
+                                                  request.preview);
   }
 
   std::uint16_t DeleteJudged(const FoundFile& entry) override {
@@ -430,6 +438,33 @@ class LinuxDirectorySearch : public DirectorySearch {
   }
 
  private:
+  // The look at a listed name, without following a link: statx for a
+  // preview, which also tells what bars the file's unlink, fstatat (the
+  // cheaper call) otherwise. False when the name is gone.
+  bool LookAt(Listed& listed, struct stat& info) const {
+    if (!preview_) return ::fstatat(directory_.Get(), listed.name.data(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    struct statx look {};
+    if (::statx(directory_.Get(), listed.name.data(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | StatxMountId, &look) != 0)
+      return false;
+    info = {};
+    info.st_mode = look.stx_mode;
+    info.st_dev = makedev(look.stx_dev_major, look.stx_dev_minor);
+    info.st_ino = look.stx_ino;
+    info.st_size = static_cast<off_t>(look.stx_size);
+    info.st_uid = look.stx_uid;
+    info.st_mtim.tv_sec = look.stx_mtime.tv_sec;
+    info.st_mtim.tv_nsec = look.stx_mtime.tv_nsec;
+    info.st_ctim.tv_sec = look.stx_ctime.tv_sec;
+    info.st_ctim.tv_nsec = look.stx_ctime.tv_nsec;
+    std::uint16_t code = 0;
+    listed.barKnown = LookBarsUnlink(look.stx_attributes, look.stx_attributes_mask, look.stx_mnt_id,
+                                     (look.stx_mask & StatxMountId) != 0, self_.mount, self_.hasMount, code);
+    listed.barCode = static_cast<std::uint8_t>(code);
+    return true;
+  }
+
+  const bool preview_;
+  const std::uint32_t me_;  // the effective user, for the sticky directory's rule
   FileDescriptor directory_;
   DirectoryLook self_;  // this directory
   DirectoryLook top_;   // the directory the first search opened
@@ -501,7 +536,8 @@ std::unique_ptr<DirectorySearch> LinuxFileSystem::Open(std::string_view director
     failure = SearchErrorOf(errno);
     return nullptr;
   }
-  return std::make_unique<LinuxDirectorySearch>(std::move(directory), self, self, std::move(names), LocalDates());
+  return std::make_unique<LinuxDirectorySearch>(std::move(directory), self, self, std::move(names), LocalDates(),
+                                                request.preview);
 }
 
 }  // namespace vorlix

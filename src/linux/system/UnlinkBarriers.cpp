@@ -39,6 +39,17 @@ bool AttributesKnown(std::uint64_t mask) { return (mask & Barring) == Barring; }
 
 }  // namespace
 
+bool LookBarsUnlink(std::uint64_t attributes, std::uint64_t mask, std::uint64_t mount, bool hasMount,
+                    std::uint64_t directoryMount, bool directoryHasMount, std::uint16_t& code) {
+  if (!AttributesKnown(mask)) return false;
+  const bool mountRoot = (mask & STATX_ATTR_MOUNT_ROOT) != 0 ? (attributes & STATX_ATTR_MOUNT_ROOT) != 0
+                                                             : hasMount && directoryHasMount && mount != directoryMount;
+  code = (attributes & Barring) != 0 ? error_code::AccessDenied
+         : mountRoot                  ? error_code::SharingViolation
+                                      : error_code::None;
+  return true;
+}
+
 bool DirectoryBarsUnlink(int directory, std::uint64_t attributes, std::uint64_t mask) {
   if (AttributesKnown(mask)) return (attributes & Barring) != 0;
   return FlagsBar(directory);

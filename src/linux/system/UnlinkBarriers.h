@@ -17,6 +17,13 @@
 
 namespace vorlix {
 
+// The code the unlink of a file would get for the file itself, told by a
+// statx look at it (its attributes, their mask and its mount id, `hasMount`
+// when the look gave one): false when the look cannot tell, for a file
+// system that does not report the attributes (FileBarsUnlink asks then).
+bool LookBarsUnlink(std::uint64_t attributes, std::uint64_t mask, std::uint64_t mount, bool hasMount,
+                    std::uint64_t directoryMount, bool directoryHasMount, std::uint16_t& code);
+
 // Whether the directory open as `directory` refuses every unlink in it;
 // `attributes` and `mask` are those of statx's look at it.
 bool DirectoryBarsUnlink(int directory, std::uint64_t attributes, std::uint64_t mask);

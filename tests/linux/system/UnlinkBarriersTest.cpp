@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,17 @@ class InodeFlags {
   int cleared_ = 0;
 };
 
+// A search of the directory's *.tmp files, as a dry run opens it (its look
+// at each file reads the attributes) or as any other run does (the preview
+// asks when it is made).
+std::unique_ptr<DirectorySearch> SearchOf(LinuxFileSystem& files, const std::string& directory, bool preview) {
+  SearchRequest request;
+  request.pattern = "*.tmp";
+  request.preview = preview;
+  SearchError failure;
+  return files.Open(directory, request, failure);
+}
+
 TEST(UnlinkBarriers, ADryRunPredictsTheFlagsTheDeletionMeets) {
   struct Case {
     const char* what;
@@ -67,8 +79,9 @@ TEST(UnlinkBarriers, ADryRunPredictsTheFlagsTheDeletionMeets) {
       {"immutable directory", "t", FS_IMMUTABLE_FL, error_code::AccessDenied},
       {"no flag", "t/b.tmp", 0, error_code::None},
   };
+  for (const bool preview : {true, false})
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(std::string(c.what) + (preview ? ", read by the look" : ", asked by the preview"));
     TempDir d;
     ASSERT_EQ(::mkdir((d / "t").c_str(), 0755), 0);
     WriteFile(d / "t/b.tmp");
@@ -79,7 +92,7 @@ TEST(UnlinkBarriers, ADryRunPredictsTheFlagsTheDeletionMeets) {
       if (error != 0) GTEST_SKIP() << "the file system of " << d.Path() << " keeps no inode flags";
     }
     LinuxFileSystem files;
-    auto search = files.Search(d / "t/*.tmp");
+    auto search = SearchOf(files, d / "t", preview);
     ASSERT_TRUE(search);
     FoundFile entry;
     ASSERT_TRUE(search->Next(entry));
@@ -104,12 +117,16 @@ TEST(UnlinkBarriers, ADryRunPredictsThatAMountedFileIsBusy) {
         ::mount((d / "source").c_str(), (d / "t/b.tmp").c_str(), nullptr, MS_BIND, nullptr) != 0)
       ::_exit(2);
     LinuxFileSystem files;
-    auto search = files.Search(d / "t/*.tmp");
+    for (const bool preview : {true, false}) {
+      auto search = SearchOf(files, d / "t", preview);
+      FoundFile entry;
+      if (!search || !search->Next(entry)) ::_exit(3);
+      if (search->CheckDelete(entry) != error_code::SharingViolation) ::_exit(1);
+    }
+    auto search = SearchOf(files, d / "t", false);
     FoundFile entry;
     if (!search || !search->Next(entry)) ::_exit(3);
-    const std::uint16_t previewed = search->CheckDelete(entry);
-    const std::uint16_t deleted = search->Delete(entry);
-    ::_exit(previewed == error_code::SharingViolation && deleted == previewed ? 0 : 1);
+    ::_exit(search->Delete(entry) == error_code::SharingViolation ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
