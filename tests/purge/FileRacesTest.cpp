@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -282,7 +283,11 @@ int RunWithOutput(const TempDir& dir, const std::vector<std::string>& params, co
     ::_exit(127);
   }
   ::close(in[0]);
-  if (::write(in[1], keys.data(), keys.size()) < 0) ADD_FAILURE() << "keys not written";
+  // A program whose output fails may end before it reads a key: its closed
+  // input is then no failure of the test, and must not end it by SIGPIPE.
+  void (*const previous)(int) = ::signal(SIGPIPE, SIG_IGN);
+  if (::write(in[1], keys.data(), keys.size()) < 0 && errno != EPIPE) ADD_FAILURE() << "keys not written";
+  ::signal(SIGPIPE, previous);
   ::close(in[1]);
   int status = 0;
   ::waitpid(pid, &status, 0);
