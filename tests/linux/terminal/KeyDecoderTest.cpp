@@ -397,6 +397,15 @@ TEST_F(KeySourcePipe, ALoneEscIsTakenAfterTheWaitWhileTheInputStaysOpen) {
   EXPECT_FALSE(keys.AtEnd());
 }
 
+TEST_F(KeySourcePipe, AScriptsEscIsEscAndTheByteAfterItAKeyOfItsOwn) {
+  LinuxKeySource keys(ReadFd(), frontEnd_, std::string("xterm"));
+  Send("y\n\x1b\ny\n\x1b\nY\x1b[5~");
+  CloseWriter();
+  std::vector<KeyPress> read;
+  for (int i = 0; i < 6; ++i) read.push_back(keys.ReadKey());
+  EXPECT_EQ(Show(read), Keys("y", EscKey, "y", EscKey, "Y", Ext(Scan::PgUp)));
+}
+
 TEST_F(KeySourcePipe, ALoneEscAtTheEndOfInputIsEsc) {
   LinuxKeySource keys(ReadFd(), frontEnd_, std::nullopt);
   Send("\x1b");
