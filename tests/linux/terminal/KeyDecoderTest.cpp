@@ -1,5 +1,6 @@
 // KeyDecoder: the bytes of a terminal or a pipe and the keys they give, for
-// every terminal type the program may meet (TERM unset, empty, unknown);
+// every terminal type the program may meet (TERM unset, empty, unknown),
+// pastes;
 // LinuxKeySource over pipes: end of input, type-ahead, the lone Esc.
 #include <gtest/gtest.h>
 
@@ -265,29 +266,6 @@ TEST_P(KeyDecoderTable, AnEndlessSequenceNeitherStallsNorSwallowsWhatFollows) {
   EXPECT_EQ(Show(TakeAll(decoder)), Keys(Ext(Scan::Up)));
 }
 
-TEST_P(KeyDecoderTable, APastesKeysAreKeptOnlyWhileAsked) {
-  if (GetParam().input == Input::Pipe) GTEST_SKIP() << "no pastes from a pipe";
-  KeyDecoder decoder(GetParam().term, GetParam().input);
-  decoder.KeepPastes(true);
-  // Split across reads, markers included; Alt-Esc before a marker is Esc.
-  for (std::string_view part : {"x\x1b[20", "0~y", "\x1b[A\x1b", "[201~z\x1b\x1b[200~Y\x1b[201~"}) decoder.Push(part);
-  EXPECT_EQ(Show(TakeAll(decoder)), Keys("xy", Ext(Scan::Up), "z", EscKey, "Y"));
-  EXPECT_FALSE(decoder.Pasting());
-  // Turned off, the pasted keys waiting go and the rest of the paste with
-  // them; what is typed after it stays.
-  decoder.Push("a\x1b[200~bc");
-  decoder.KeepPastes(false);
-  EXPECT_TRUE(decoder.Pasting());
-  decoder.Push("d\x1b[201~e");
-  EXPECT_EQ(Show(TakeAll(decoder)), Keys("ae"));
-  // Dropping what waits ends a paste whose end went with it.
-  decoder.Push("\x1b[200~f");
-  decoder.Discard();
-  EXPECT_FALSE(decoder.Pasting());
-  decoder.Push("n");
-  EXPECT_EQ(Show(TakeAll(decoder)), Keys("n"));
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Terminals, KeyDecoderTable,
     testing::Values(Setting{"xterm", std::string("xterm"), Input::Terminal},
@@ -301,6 +279,33 @@ INSTANTIATE_TEST_SUITE_P(
                     Setting{"pipe_unset", std::nullopt, Input::Pipe},
                     Setting{"pipe_xterm", std::string("xterm"), Input::Pipe}),
     [](const testing::TestParamInfo<Setting>& info) { return std::string(info.param.name); });
+
+TEST(KeyDecoder, APastesKeysAreKeptOnlyWhileAsked) {
+  // From a terminal (a pipe has no pastes: see the table).
+  for (const std::optional<std::string>& term : {std::optional<std::string>("xterm"), std::optional<std::string>("linux"),
+                                                 std::optional<std::string>()}) {
+    SCOPED_TRACE(term.value_or("unset"));
+    KeyDecoder decoder(term, Input::Terminal);
+    decoder.KeepPastes(true);
+    // Split across reads, markers included; an Esc just before a marker stays Esc.
+    for (std::string_view part : {"x\x1b[20", "0~y", "\x1b[A\x1b", "[201~z\x1b\x1b[200~Y\x1b[201~"}) decoder.Push(part);
+    EXPECT_EQ(Show(TakeAll(decoder)), Keys("xy", Ext(Scan::Up), "z", EscKey, "Y"));
+    EXPECT_FALSE(decoder.Pasting());
+    // Turned off, the pasted keys waiting go and the rest of the paste with
+    // them; what is typed after it stays.
+    decoder.Push("a\x1b[200~bc");
+    decoder.KeepPastes(false);
+    EXPECT_TRUE(decoder.Pasting());
+    decoder.Push("d\x1b[201~e");
+    EXPECT_EQ(Show(TakeAll(decoder)), Keys("ae"));
+    // Dropping what waits ends a paste whose end went with it.
+    decoder.Push("\x1b[200~f");
+    decoder.Discard();
+    EXPECT_FALSE(decoder.Pasting());
+    decoder.Push("n");
+    EXPECT_EQ(Show(TakeAll(decoder)), Keys("n"));
+  }
+}
 
 TEST(KeyDecoder, FallsBackToXtermWhenTheTypeIsUnusable) {
   for (const std::optional<std::string>& term :
