@@ -1,7 +1,7 @@
 // KeyDecoder: the bytes of a terminal or a pipe and the keys they give, for
-// every terminal type the program may meet (TERM unset, empty, unknown),
-// pastes;
-// LinuxKeySource over pipes: end of input, type-ahead, the lone Esc.
+// every terminal type the program may meet (TERM unset, empty, unknown), and
+// the keys of a paste; LinuxKeySource over pipes: end of input, type-ahead,
+// the lone Esc, a script's Esc.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
