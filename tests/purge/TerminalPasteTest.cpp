@@ -92,6 +92,29 @@ TEST(TerminalPaste, ASignalGivesBracketedPasteBack) {
   ExpectPasteModeGivenBack(s.Output());
 }
 
+TEST(TerminalPaste, AStopTurnsBracketedPasteOffAndTheContinueOnAgain) {
+  TempDir dir;
+  AddOldFiles(dir);
+  PtyOptions options = VorlixInTerminal(dir, {});
+  options.env.emplace_back("V", VORLIX_BINARY);
+  options.argv = {"/bin/bash", "--norc", "--noprofile", "-c",
+                  "set -m; \"$V\" '*.tmp' 30 M; echo \"stopped $?\"; read go; fg >/dev/null; echo \"status $?\""};
+  PtySession s(options);
+  ASSERT_TRUE(s.WaitFor("Erase f1.tmp")) << s.Screen().Text();
+  s.Send("\x1a");
+  ASSERT_TRUE(s.WaitFor("stopped 148")) << s.Screen().Text();
+  const std::size_t stopped = s.Output().size();
+  ExpectPasteModeGivenBack(s.Output());
+  s.Send("\n");  // the shell's fg
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Output().find(PasteOn, stopped) != std::string::npos; }))
+      << "on again after the continue";
+  ASSERT_TRUE(s.WaitFor("Erase f1.tmp")) << s.Screen().Text();
+  s.Send("\x1b[200~yyy\x1b[201~nnn");
+  ASSERT_TRUE(s.WaitFor("status 0")) << s.Screen().Text();
+  EXPECT_EQ(FilesLeft(dir), 3);
+  ExpectPasteModeGivenBack(s.Output());
+}
+
 TEST(TerminalPaste, WithoutKeysFromTheTerminalPasteModeIsLeftAlone) {
   // -y reads no key: the terminal keeps its own modes throughout.
   TempDir dir;
