@@ -23,6 +23,8 @@ class Keyboard {
   void DiscardWaiting();
   // No key will be read from now on (see KeySource).
   void QuestionsOver() { source_.QuestionsOver(); }
+  // Whether a paste reads as typed keys (see KeySource).
+  void PastesAreKeys(bool on) { source_.PastesAreKeys(on); }
 
   bool ExtendedPending() const { return extendedPending_; }
 

@@ -28,6 +28,11 @@ class KeySource {
   // Ctrl-C, Ctrl-\ and Ctrl-Z act as the terminal's signals and keys typed
   // ahead stay for the shell.
   virtual void QuestionsOver() {}
+  // Whether the text pasted into a terminal reads as typed keys. Off at the
+  // start: a paste is no answer to a question and is dropped whole. On while
+  // the entry form reads its fields, which a paste fills; turned off when
+  // the form ends, it drops what is left of a paste.
+  virtual void PastesAreKeys(bool /*on*/) {}
 };
 
 }  // namespace vorlix

@@ -74,6 +74,10 @@ bool EscapeFilter::SafeCsi(std::string_view parameters, unsigned char final) {
   // Mouse reports are no keys.
   if (final == 'M' || final == 'm') return false;
   const std::vector<long> values = Parameters(parameters);
+  // A cursor position report that came late; a modified F3 has row 1 and
+  // its modifiers, from 2, in the column.
+  if (final == 'R' && values.size() >= 2 && !(values.size() == 2 && values[0] == 1 && values[1] >= 2 && values[1] <= 16))
+    return false;
   // A key given by its code point: the code point must be there and valid.
   if (final == 'u') return !values.empty() && IsCodePoint(values[0]);
   if (final == '~') {
@@ -89,23 +93,37 @@ void EscapeFilter::Emit(unsigned char b, Output& out) {
   lastOutEsc_ = b == EscByte;
 }
 
+void EscapeFilter::Place(Mark mark, Output& out) { out.breaks.push_back(Break{out.bytes.size(), mark}); }
+
+void EscapeFilter::EmitLoneEsc(Output& out) {
+  Emit(EscByte, out);
+  Place(Mark::Force, out);
+  lastOutEsc_ = false;
+}
+
+bool EscapeFilter::EscFromPipe() const {
+  return fromPipe_ && !intro_.empty() && static_cast<unsigned char>(intro_[0]) == EscByte;
+}
+
 void EscapeFilter::Pass(std::string_view in, Output& out) {
   for (char c : in) {
     const auto b = static_cast<unsigned char>(c);
     switch (state_) {
       case State::Normal:
-        Normal(b, out);
+        if (fromPipe_) PipeNormal(b, out);
+        else Normal(b, out);
         break;
       case State::Csi:
-        if (IsFinal(b)) {
-          EndCsi(b, out);
-        } else {
-          parameters_.push_back(c);
-          if (parameters_.size() > MaxParameterBytes) state_ = State::Discard;
-        }
+        InCsi(b, out);
+        break;
+      case State::Ss3:
+        InSs3(b, out);
         break;
       case State::Discard:
-        if (IsFinal(b)) state_ = State::Normal;
+        if (IsFinal(b)) {
+          state_ = State::Normal;
+          if (EscFromPipe()) EmitLoneEsc(out);
+        }
         break;
       case State::String:
         if (b == StringEndByte || b == BellByte) state_ = State::Normal;
@@ -116,10 +134,62 @@ void EscapeFilter::Pass(std::string_view in, Output& out) {
         else if (b != EscByte) state_ = State::String;
         break;
       case State::MouseData:
-        if (--mouseBytes_ == 0) state_ = State::Normal;
+        InMouseData(b, out);
         break;
     }
   }
+}
+
+void EscapeFilter::InCsi(unsigned char b, Output& out) {
+  if (IsFinal(b)) {
+    EndCsi(b, out);
+    return;
+  }
+  // From a pipe a control byte or a byte above 127 cuts the sequence short:
+  // it was Esc, and the byte is read afresh.
+  if (EscFromPipe() && (b < 0x20 || b >= 0x80)) {
+    state_ = State::Normal;
+    EmitLoneEsc(out);
+    PipeNormal(b, out);
+    return;
+  }
+  parameters_.push_back(static_cast<char>(b));
+  if (parameters_.size() > MaxParameterBytes) state_ = State::Discard;
+}
+
+void EscapeFilter::InSs3(unsigned char b, Output& out) {
+  // Only from a pipe: ESC O and one printable byte.
+  state_ = State::Normal;
+  if (b >= 0x20 && b < 0x7f) {
+    EmitSequence(b, out);
+    return;
+  }
+  EmitLoneEsc(out);
+  PipeNormal(b, out);
+}
+
+void EscapeFilter::InMouseData(unsigned char b, Output& out) {
+  // In the UTF-8 form of the reports a value above 95 is a two-byte
+  // character: its second byte is no data byte of its own.
+  if (mouseLead_) {
+    mouseLead_ = false;
+    const bool second = b >= 0x80 && b < 0xC0;
+    if (mouseBytes_ == 0) {
+      EndMouseReport(out);
+      if (!second) Pass(std::string_view(reinterpret_cast<const char*>(&b), 1), out);
+      return;
+    }
+    if (second) return;
+  }
+  --mouseBytes_;
+  mouseLead_ = b >= 0xC2 && b <= 0xDF;
+  if (mouseBytes_ == 0 && !mouseLead_) EndMouseReport(out);
+}
+
+void EscapeFilter::EndMouseReport(Output& out) {
+  state_ = State::Normal;
+  mouseLead_ = false;
+  if (EscFromPipe()) EmitLoneEsc(out);
 }
 
 void EscapeFilter::Normal(unsigned char b, Output& out) {
@@ -133,9 +203,7 @@ void EscapeFilter::Normal(unsigned char b, Output& out) {
   if (b == EscByte) {
     if (pendingEscs_ == MaxEscRun) {
       // The earliest of the run is a lone Esc, decoded at once.
-      Emit(EscByte, out);
-      out.forceAfter.push_back(out.bytes.size());
-      lastOutEsc_ = false;
+      EmitLoneEsc(out);
     } else {
       ++pendingEscs_;
     }
@@ -157,6 +225,34 @@ void EscapeFilter::Normal(unsigned char b, Output& out) {
   }
   EmitEscs(pendingEscs_, out);
   pendingEscs_ = 0;
+  Ordinary(b, out);
+}
+
+void EscapeFilter::PipeNormal(unsigned char b, Output& out) {
+  if (utf8Needed_ > 0 && b >= 0x80 && b < 0xC0) {
+    --utf8Needed_;
+    Emit(b, out);
+    return;
+  }
+  utf8Needed_ = 0;
+  if (pendingEscs_ > 0) {
+    pendingEscs_ = 0;
+    if (b == '[' || b == 'O') {
+      intro_ = {static_cast<char>(EscByte), static_cast<char>(b)};
+      parameters_.clear();
+      state_ = b == '[' ? State::Csi : State::Ss3;
+      return;
+    }
+    EmitLoneEsc(out);
+  }
+  if (b == EscByte) {
+    pendingEscs_ = 1;
+    return;
+  }
+  Ordinary(b, out);
+}
+
+void EscapeFilter::Ordinary(unsigned char b, Output& out) {
   if (b == CsiByte) {
     intro_.assign(1, static_cast<char>(b));
     parameters_.clear();
@@ -176,13 +272,33 @@ void EscapeFilter::EndCsi(unsigned char final, Output& out) {
   state_ = State::Normal;
   if (IsX10Mouse(parameters_, final)) {
     mouseBytes_ = MouseDataBytes;
+    mouseLead_ = false;
     state_ = State::MouseData;
     return;
   }
-  if (!SafeCsi(parameters_, final)) return;
+  if (!fromPipe_ && final == '~' && (parameters_ == "200" || parameters_ == "201")) {
+    // A paste's marker; an Esc before its own (Alt) is a lone Esc.
+    if (intro_.size() > 2) EmitLoneEsc(out);
+    Place(parameters_ == "200" ? Mark::PasteBegins : Mark::PasteEnds, out);
+    return;
+  }
+  if (!SafeCsi(parameters_, final)) {
+    if (EscFromPipe()) EmitLoneEsc(out);
+    return;
+  }
+  EmitSequence(final, out);
+}
+
+void EscapeFilter::EmitSequence(unsigned char final, Output& out) {
+  const bool alone = EscFromPipe();
+  if (alone) Place(Mark::Force, out);
   for (char c : intro_) Emit(static_cast<unsigned char>(c), out);
   for (char c : parameters_) Emit(static_cast<unsigned char>(c), out);
   Emit(final, out);
+  if (alone) {
+    Place(Mark::SequenceEnds, out);
+    lastOutEsc_ = false;
+  }
 }
 
 void EscapeFilter::EmitEscs(std::size_t count, Output& out) {
@@ -190,11 +306,15 @@ void EscapeFilter::EmitEscs(std::size_t count, Output& out) {
 }
 
 void EscapeFilter::Release(Output& out) {
-  EmitEscs(pendingEscs_, out);
+  // From a pipe an Esc, or a sequence begun by one and left unfinished, is Esc.
+  const bool esc = fromPipe_ && (pendingEscs_ > 0 || (state_ != State::Normal && EscFromPipe()));
+  if (!fromPipe_) EmitEscs(pendingEscs_, out);
   pendingEscs_ = 0;
   state_ = State::Normal;
   parameters_.clear();
   mouseBytes_ = 0;
+  mouseLead_ = false;
+  if (esc) EmitLoneEsc(out);
 }
 
 void EscapeFilter::DecoderEmptied() {

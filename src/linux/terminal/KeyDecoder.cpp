@@ -222,7 +222,8 @@ void Translate(const TermKeyKey& key, KeyDecoder::Input input, std::deque<KeyPre
 
 void KeyDecoder::TermKeyDeleter::operator()(TermKey* tk) const { termkey_destroy(tk); }
 
-KeyDecoder::KeyDecoder(const std::optional<std::string>& term, Input input) : term_(term), input_(input) {}
+KeyDecoder::KeyDecoder(const std::optional<std::string>& term, Input input)
+    : term_(term), filter_(input == Input::Pipe), input_(input) {}
 
 KeyDecoder::~KeyDecoder() = default;
 
@@ -267,7 +268,7 @@ void KeyDecoder::Push(std::string_view bytes) {
     // Plain characters as libtermkey gives them: the character itself
     // (ASCII is code page 437 there), a line feed from a pipe no key.
     while (!bytes.empty() && IsPlain(static_cast<unsigned char>(bytes.front()))) {
-      if (bytes.front() != '\n') keys_.push_back(Char(static_cast<unsigned char>(bytes.front())));
+      if (bytes.front() != '\n') keys_.push_back(Decoded{Char(static_cast<unsigned char>(bytes.front())), false});
       bytes.remove_prefix(1);
     }
     if (bytes.empty()) return;
@@ -283,14 +284,49 @@ void KeyDecoder::Push(std::string_view bytes) {
 }
 
 void KeyDecoder::Feed(const EscapeFilter::Output& passed) {
+  using Mark = EscapeFilter::Mark;
   const std::string_view bytes(passed.bytes);
   std::size_t from = 0;
-  for (std::size_t at : passed.forceAfter) {
-    FeedBytes(bytes.substr(from, at - from));
+  for (const EscapeFilter::Break& at : passed.breaks) {
+    // Everything before a place is decoded by then, so the keys that come
+    // now are those of the bytes since the last place.
+    const std::size_t before = keys_.size();
+    const std::size_t libraryBefore = libraryKeys_;
+    FeedBytes(bytes.substr(from, at.at - from));
     ForceLibrary();
-    from = at;
+    from = at.at;
+    switch (at.mark) {
+      case Mark::Force:
+        break;
+      case Mark::SequenceEnds:
+        // One key of the program from one key of libtermkey, or Esc: a
+        // sequence it does not know comes apart into Alt and characters.
+        if (libraryKeys_ - libraryBefore != 1 || keys_.size() == before) {
+          keys_.resize(before);
+          keys_.push_back(Decoded{Char(Key::Esc), false});
+        }
+        break;
+      case Mark::PasteBegins:
+        pasting_ = true;
+        break;
+      case Mark::PasteEnds:
+        pasting_ = false;
+        break;
+    }
   }
   FeedBytes(bytes.substr(from));
+}
+
+void KeyDecoder::Queue(const std::deque<KeyPress>& pressed) {
+  ++libraryKeys_;
+  if (pasting_ && !keepPastes_) return;
+  for (KeyPress press : pressed) keys_.push_back(Decoded{press, pasting_});
+}
+
+void KeyDecoder::KeepPastes(bool keep) {
+  keepPastes_ = keep;
+  if (keep) return;
+  std::erase_if(keys_, [](const Decoded& d) { return d.pasted; });
 }
 
 void KeyDecoder::FeedBytes(std::string_view bytes) {
@@ -313,7 +349,7 @@ void KeyDecoder::FeedBytes(std::string_view bytes) {
 }
 
 KeyPress KeyDecoder::Take() {
-  const KeyPress key = keys_.front();
+  const KeyPress key = keys_.front().key;
   keys_.pop_front();
   return key;
 }
@@ -323,7 +359,9 @@ void KeyDecoder::Drain() {
   for (;;) {
     const TermKeyResult result = termkey_getkey(tk_.get(), &key);
     if (result == TERMKEY_RES_KEY) {
-      Translate(key, input_, keys_);
+      std::deque<KeyPress> pressed;
+      Translate(key, input_, pressed);
+      Queue(pressed);
       continue;
     }
     holding_ = (result == TERMKEY_RES_AGAIN);
@@ -345,7 +383,11 @@ void KeyDecoder::Force() {
 void KeyDecoder::ForceLibrary() {
   holding_ = false;
   TermKeyKey key;
-  while (termkey_getkey_force(tk_.get(), &key) == TERMKEY_RES_KEY) Translate(key, input_, keys_);
+  while (termkey_getkey_force(tk_.get(), &key) == TERMKEY_RES_KEY) {
+    std::deque<KeyPress> pressed;
+    Translate(key, input_, pressed);
+    Queue(pressed);
+  }
 }
 
 void KeyDecoder::DecodeWithoutLibrary(std::string_view bytes) {
@@ -353,11 +395,11 @@ void KeyDecoder::DecodeWithoutLibrary(std::string_view bytes) {
   for (char c : bytes) {
     const auto b = static_cast<unsigned char>(c);
     if (b == Key::CtrlJ) {
-      if (input_ == Input::Terminal) keys_.push_back(Char(Key::CtrlJ));
+      if (input_ == Input::Terminal) keys_.push_back(Decoded{Char(Key::CtrlJ), false});
     } else if (b == Key::Del) {
-      keys_.push_back(Char(Key::Backspace));
+      keys_.push_back(Decoded{Char(Key::Backspace), false});
     } else if (b >= 1 && b < 127) {
-      keys_.push_back(Char(b));
+      keys_.push_back(Decoded{Char(b), false});
     }
   }
 }
@@ -367,6 +409,7 @@ void KeyDecoder::Discard() {
   // join the next bytes.
   Force();
   keys_.clear();
+  pasting_ = false;
 }
 
 }  // namespace vorlix

@@ -10,6 +10,11 @@
 // more bytes come or Force() is called; the caller calls Force() once
 // WaitTime() has passed without more input, or at the end of the input.
 //
+// From a terminal, the text of a bracketed paste decodes as typed keys that
+// are marked as pasted; unless KeepPastes(true) was called they are dropped
+// as they come. From a pipe, a sequence begun by Esc that gives no key (one
+// unknown, or dropped by the filter) is Esc: see EscapeFilter.
+//
 // libtermkey and the terminfo entry are set up only when the first byte
 // comes that is not a plain character (printable ASCII, or from a pipe a
 // line feed): until then every byte is a key of its own, decoded here
@@ -53,9 +58,15 @@ class KeyDecoder {
   // The next complete key; only when HasKey().
   KeyPress Take();
   // The next complete key, left in place; only when HasKey().
-  KeyPress Peek() const { return keys_.front(); }
-  // Drops every key decoded and every byte held.
+  KeyPress Peek() const { return keys_.front().key; }
+  // Drops every key decoded and every byte held; a paste under way is
+  // taken to be over.
   void Discard();
+  // Whether the keys of a paste are kept (false at the start: dropped).
+  // Turned off, it drops the pasted keys waiting and the rest of the paste.
+  void KeepPastes(bool keep);
+  // True between the markers of a paste.
+  bool Pasting() const { return pasting_; }
   // True while bytes are held that may still grow into a longer sequence.
   bool Holding() const { return holding_ || filter_.Holding(); }
   // Decodes what is held as it stands: a lone Esc becomes Esc.
@@ -83,6 +94,13 @@ class KeyDecoder {
   // Has libtermkey decode what it holds as it stands.
   void ForceLibrary();
   void DecodeWithoutLibrary(std::string_view bytes);
+  // Queues the keys that one key of libtermkey gives.
+  void Queue(const std::deque<KeyPress>& pressed);
+
+  struct Decoded {
+    KeyPress key;
+    bool pasted;
+  };
 
   std::optional<std::string> term_;
   bool opened_ = false;
@@ -90,8 +108,11 @@ class KeyDecoder {
   EscapeFilter filter_;
   Input input_;
   std::string termType_;
-  std::deque<KeyPress> keys_;
+  std::deque<Decoded> keys_;
   bool holding_ = false;
+  std::size_t libraryKeys_ = 0;  // the keys libtermkey gave, counted
+  bool pasting_ = false;
+  bool keepPastes_ = false;
   std::chrono::milliseconds waitTime_{50};
 };
 

@@ -13,6 +13,9 @@ namespace vorlix {
 namespace {
 
 constexpr KeyPress EscPress{Key::Esc, 0};
+// How many reads DiscardWaiting makes at most of what has come: the keys
+// typed on and on must not hold it.
+constexpr int MaxDiscardReads = 16;
 
 }  // namespace
 
@@ -54,6 +57,16 @@ bool LinuxKeySource::KeyWaiting() {
 
 void LinuxKeySource::DiscardWaiting() {
   if (!terminal_ || leaveTerminal_) return;
+  // What has come is read first, so that the end of a paste among it is
+  // seen before the rest goes.
+  for (int reads = 0; reads < MaxDiscardReads && !ended_; ++reads) {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, 0) != 1 || (p.revents & POLLIN) == 0) break;
+    char buffer[4096];
+    const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+    if (n <= 0) break;
+    decoder_.Push(std::string_view(buffer, static_cast<std::size_t>(n)));
+  }
   ::tcflush(fd_, TCIFLUSH);
   decoder_.Discard();
 }

@@ -10,6 +10,9 @@
 // (QuestionsOver), the terminal's own signal keys work again (Ctrl-C,
 // Ctrl-\ and Ctrl-Z raise their signals), and no key is read.
 //
+// A paste on the terminal (bracketed by the terminal's markers) is dropped
+// as it comes, unless PastesAreKeys(true) let it read as typed keys.
+//
 // A stop (SetStop: a signal that asked the program to stop) ends every key
 // wait at once with Esc, and every later one too.
 #pragma once
@@ -44,6 +47,7 @@ class LinuxKeySource : public KeySource {
   // No key is read from now on: the terminal (with job control) gets its
   // signal keys back.
   void QuestionsOver() override;
+  void PastesAreKeys(bool on) override { decoder_.KeepPastes(on); }
 
   // The modes whose Suspend() a Ctrl-Z calls and whose ContinueFd() the
   // wait watches; `resumed` runs in the wait after every continue.

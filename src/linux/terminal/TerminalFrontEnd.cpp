@@ -35,6 +35,14 @@ bool SameTerminal(int a, int b) {
   return S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) && sa.st_rdev == sb.st_rdev;
 }
 
+// What gives the keyboard's modes back at an end: the keypad, and bracketed
+// paste where the keys are read in raw mode on the terminal.
+std::string KeyModesOff(const TerminalModes& modes) {
+  std::string s(terminal::KeypadReset);
+  if (modes.ChangesModes()) s += terminal::BracketedPasteOff;
+  return s;
+}
+
 }  // namespace
 
 TerminalFrontEnd::TerminalFrontEnd(int inputFd, int outputFd, TerminalFacts facts)
@@ -182,7 +190,11 @@ void TerminalFrontEnd::Start() {
   // Without keys the modes are only watched: the end's sequences and the
   // stop's leave and redraw, with the terminal's own modes throughout.
   if (facts_.readsKeys) {
-    modes_.Enter();
+    // A paste then comes marked, so that a question can tell it from typing.
+    if (modes_.Enter()) {
+      modes_.SetRestoreSequence(KeyModesOff(modes_));
+      WriteOut(terminal::BracketedPasteOn);
+    }
   } else {
     modes_.Watch();
   }
@@ -260,10 +272,10 @@ void TerminalFrontEnd::Flush() {
   // leaves the cursor where this drawing puts it (or, for a signal, below
   // everything it drew).
   std::string restore = renderer_->RestoreSequence();
-  restore += terminal::KeypadReset;
+  restore += KeyModesOff(modes_);
   modes_.SetRestoreSequence(restore);
   std::string leave = renderer_->LeaveSequence();
-  leave += terminal::KeypadReset;
+  leave += KeyModesOff(modes_);
   modes_.SetLeaveSequence(leave);
   WriteOut(out_);
 }
@@ -280,6 +292,8 @@ void TerminalFrontEnd::Resumed() {
   // shell's lines among them. So the whole screen is cleared and the picture
   // drawn again where it was (the shell's earlier lines above it go too).
   std::string erase(terminal::ResetAttributes);
+  // The stop's leave turned bracketed paste off.
+  if (modes_.ChangesModes()) erase += terminal::BracketedPasteOn;
   erase += terminal::Csi;
   erase += "1;1";
   erase += terminal::CursorTo;
@@ -315,7 +329,7 @@ void TerminalFrontEnd::Restore() {
   RemoveResizeHandler();
   std::string sequence;
   if (renderer_) sequence = endsBySignal_ ? renderer_->LeaveSequence() : renderer_->RestoreSequence();
-  sequence += terminal::KeypadReset;
+  sequence += KeyModesOff(modes_);
   if (modes_.Active()) {
     modes_.SetRestoreSequence(sequence);
     modes_.Restore();

@@ -35,6 +35,9 @@ inline constexpr std::string_view CursorBlock = "\x1b[2 q";      // steady block
 inline constexpr std::string_view CursorDefault = "\x1b[0 q";    // the terminal's own
 // The keypad and cursor keys back from application mode.
 inline constexpr std::string_view KeypadReset = "\x1b[?1l\x1b>";
+// Bracketed paste: the terminal sends a paste between CSI 200 ~ and CSI 201 ~.
+inline constexpr std::string_view BracketedPasteOn = "\x1b[?2004h";
+inline constexpr std::string_view BracketedPasteOff = "\x1b[?2004l";
 // The terminal answers with the cursor position: CSI row ; column R.
 inline constexpr std::string_view AskCursorPosition = "\x1b[6n";
 

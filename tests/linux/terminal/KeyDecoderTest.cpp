@@ -1,6 +1,7 @@
 // KeyDecoder: the bytes of a terminal or a pipe and the keys they give, for
-// every terminal type the program may meet (TERM unset, empty, unknown);
-// LinuxKeySource over pipes: end of input, type-ahead, the lone Esc.
+// every terminal type the program may meet (TERM unset, empty, unknown), and
+// the keys of a paste; LinuxKeySource over pipes: end of input, type-ahead,
+// the lone Esc, a script's Esc.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -57,7 +58,12 @@ struct Case {
   const char* what;
   std::string bytes;
   std::string keys;  // as Show() gives them
+  // From a pipe, where an Esc begins only the sequences of "[" and "O" and
+  // one that gives no key is Esc; nothing: the same keys.
+  std::optional<std::string> pipeKeys = std::nullopt;
 };
+
+constexpr KeyPress EscKey{Key::Esc, 0};
 
 std::string Bytes(const char* text, std::size_t size) { return std::string(text, size); }
 
@@ -75,11 +81,15 @@ const std::vector<Case>& CommonCases() {
        Keys(Ch(Key::CtrlQ), Ch(Key::CtrlS), Ch(Key::CtrlV), Ch(Key::CtrlZ))},
       {"Ctrl-\\ and Ctrl-_", "\x1c\x1f", Keys(Ch(28), Ch(31))},
       {"Ctrl-Space (a NUL byte) is no key", Bytes("\0", 1), Keys()},
-      {"Alt-Q, Alt-P", "\x1bq\x1bp", Keys(Ext(Scan::Alt('q')), Ext(Scan::Alt('p')))},
-      {"Alt-A, Alt-L", "\x1b" "a\x1bl", Keys(Ext(Scan::Alt('a')), Ext(Scan::Alt('l')))},
+      {"Alt-Q, Alt-P", "\x1bq\x1bp", Keys(Ext(Scan::Alt('q')), Ext(Scan::Alt('p'))),
+       Keys(EscKey, "q", EscKey, "p")},
+      {"Alt-A, Alt-L", "\x1b" "a\x1bl", Keys(Ext(Scan::Alt('a')), Ext(Scan::Alt('l'))),
+       Keys(EscKey, "a", EscKey, "l")},
       {"Alt-Z, Alt-M, Alt with a capital", "\x1bz\x1bm\x1bQ",
-       Keys(Ext(Scan::Alt('z')), Ext(Scan::Alt('m')), Ext(Scan::Alt('Q')))},
-      {"Alt with a digit is no key", "\x1b" "1", Keys()},
+       Keys(Ext(Scan::Alt('z')), Ext(Scan::Alt('m')), Ext(Scan::Alt('Q'))), Keys(EscKey, "z", EscKey, "m", EscKey, "Q")},
+      {"Alt with a digit is no key", "\x1b" "1", Keys(), Keys(EscKey, "1")},
+      {"Esc before a line feed and a carriage return", "\x1b\n\x1b\r" "y", Keys("y"),
+       Keys(EscKey, EscKey, Ch(Key::Enter), "y")},
       {"UTF-8 letters of code page 437", "\xc3\xa4\xc3\xa9\xc2\xa3", Keys(Ch(132), Ch(130), Ch(156))},
       {"box drawing", "\xe2\x95\x90\xe2\x95\x94", Keys(Ch(205), Ch(201))},
       {"a character code page 437 lacks", "\xe2\x82\xac" "x", Keys("x")},
@@ -94,7 +104,9 @@ const std::vector<Case>& CommonCases() {
       {"Ctrl-Left, Ctrl-Right", "\x1b[1;5D\x1b[1;5C", Keys(Ext(Scan::CtrlLeft), Ext(Scan::CtrlRight))},
       {"Ctrl-Home, Ctrl-End", "\x1b[1;5H\x1b[1;5F", Keys(Ext(Scan::CtrlHome), Ext(Scan::CtrlEnd))},
       {"Ctrl-PgUp, Ctrl-PgDn", "\x1b[5;5~\x1b[6;5~", Keys(Ext(Scan::CtrlPgUp), Ext(Scan::CtrlPgDn))},
-      {"Ctrl-Up has no code", "\x1b[1;5A", Keys()},
+      {"Ctrl-Up has no code", "\x1b[1;5A", Keys(), Keys(EscKey)},
+      {"an unknown SS3 key", "\x1bOz\x1bO\x01" "a", Keys(Ext(Scan::Alt('O')), "z", Ext(Scan::Alt('O')), Ch(Key::CtrlA), "a"),
+       Keys(EscKey, EscKey, Ch(Key::CtrlA), "a")},
       {"Home in every form", "\x1b[H\x1b[1~\x1bOH\x1b[7~",
        Keys(Ext(Scan::Home), Ext(Scan::Home), Ext(Scan::Home), Ext(Scan::Home))},
       {"End in every form", "\x1b[F\x1b[4~\x1bOF\x1b[8~",
@@ -116,17 +128,25 @@ const std::vector<Case>& CommonCases() {
        Keys(Ext(Scan::AltF1), Ext(Scan::AltF(4)), Ext(Scan::AltF10))},
       {"keypad Enter and digit, application mode", "\x1bOM\x1bOq", Keys(Ch(Key::Enter), "1")},
       {"keys run together", "ab\x1b[A\r\x1bOP" "c", Keys("ab", Ext(Scan::Up), Ch(Key::Enter), Ext(Scan::F1), "c")},
-      {"a late cursor position answer is no key", "\x1b[?5;1R", Keys()},
-      {"a mouse report is no key", "\x1b[M !!", Keys()},
-      {"an SGR mouse report is no key", "\x1b[<0;10;5M\x1b[<0;10;5m", Keys()},
+      {"a late cursor position answer is no key", "\x1b[?5;1R\x1b[1;1R\x1b[24;80R", Keys(), Keys(EscKey, EscKey, EscKey)},
+      {"F3 with Shift and with Ctrl", "\x1b[1;2R\x1b[1;5R", Keys(Ext(Scan::ShiftF(3)), Ext(Scan::CtrlF(3)))},
+      {"a mouse report is no key", "\x1b[M !!", Keys(), Keys(EscKey)},
+      {"a mouse report in UTF-8", "\x1b[M\xc3\xa1!!\x1b[M \xc4\x80\xc2\x80" "a", Keys("a"), Keys(EscKey, EscKey, "a")},
+      {"an SGR mouse report is no key", "\x1b[<0;10;5M\x1b[<0;10;5m", Keys(), Keys(EscKey, EscKey)},
       // Sequences that libtermkey mishandles are dropped whole, and what
       // follows them still counts.
-      {"an intermediate byte before a key's final", "\x1b[\"Z" "a\x1b[$A" "b\x1b[1;2\"Z" "c", Keys("abc")},
-      {"a private marker before a key's final", "\x1b[?A\x1b[>1;2P\x1b[=Z\x1b[<H" "d", Keys("d")},
-      {"more parameters than libtermkey holds", "\x1b[" + std::string(20, ';') + "1A" "e", Keys("e")},
-      {"a parameter that was never given", "\x1b[~\x1b[u\x1b[;u\x1b[27;5~\x1b[27;5;~" "f", Keys("f")},
-      {"a code point beyond Unicode", "\x1b[99999999u\x1b[27;1;1114112~" "g", Keys("g")},
-      {"Alt with a dropped sequence", "\x1b\x1b[\"Z" "h", Keys("h")},
+      {"an intermediate byte before a key's final", "\x1b[\"Z" "a\x1b[$A" "b\x1b[1;2\"Z" "c", Keys("abc"),
+       Keys(EscKey, "a", EscKey, "b", EscKey, "c")},
+      {"a private marker before a key's final", "\x1b[?A\x1b[>1;2P\x1b[=Z\x1b[<H" "d", Keys("d"),
+       Keys(EscKey, EscKey, EscKey, EscKey, "d")},
+      {"more parameters than libtermkey holds", "\x1b[" + std::string(20, ';') + "1A" "e", Keys("e"), Keys(EscKey, "e")},
+      {"a parameter that was never given", "\x1b[~\x1b[u\x1b[;u\x1b[27;5~\x1b[27;5;~" "f", Keys("f"),
+       Keys(EscKey, EscKey, EscKey, EscKey, EscKey, "f")},
+      {"a code point beyond Unicode", "\x1b[99999999u\x1b[27;1;1114112~" "g", Keys("g"), Keys(EscKey, EscKey, "g")},
+      {"Alt with a dropped sequence", "\x1b\x1b[\"Z" "h", Keys("h"), Keys(EscKey, EscKey, "h")},
+      {"a paste is dropped whole, its markers too", "a\x1b[200~y\rY\x1b[A\x1b[201~b", Keys("ab"),
+       Keys("a", EscKey, "y", Ch(Key::Enter), "Y", Ext(Scan::Up), EscKey, "b")},
+      {"a sequence cut short by a line feed", "\x1b[1\n" "y", Keys(), Keys(EscKey, "y")},
       {"8-bit CSI", "\x9b\"Z\x9b" "A", Keys(Ext(Scan::Up))},
       {"the byte 0x9B inside a UTF-8 character begins nothing", "\xc3\x9b\"Z", Keys("\"Z")},
       {"a long run of Esc: lone Esc keys, then Alt with a letter", std::string(200, '\x1b') + "a",
@@ -134,8 +154,10 @@ const std::vector<Case>& CommonCases() {
          std::vector<KeyPress> keys(198, Ch(Key::Esc));
          keys.push_back(Ext(Scan::Alt('a')));
          return Show(keys);
-       }()},
-      {"control strings", "\x1bP1$r0m\x1b\\" "\x1b]11;rgb:0/0/0\x07" "\x90q\x9c" "i", Keys("i")},
+       }(),
+       Show(std::vector<KeyPress>(200, EscKey)) + " " + Keys("a")},
+      {"control strings", "\x1bP1$r0m\x1b\\" "\x1b]1;x\x07" "\x90q\x9c" "i", Keys("i"),
+       Keys(EscKey, "P1$r0m", EscKey, "\\", EscKey, "]1;x", Ch(7), "i")},
   };
   return cases;
 }
@@ -154,10 +176,11 @@ TEST_P(KeyDecoderTable, DecodesEverySequence) {
   const Setting& setting = GetParam();
   for (const Case& c : CommonCases()) {
     SCOPED_TRACE(c.what);
+    const std::string& expected = setting.input == Input::Pipe && c.pipeKeys ? *c.pipeKeys : c.keys;
     KeyDecoder decoder(setting.term, setting.input);
     decoder.Push(c.bytes);
     EXPECT_FALSE(decoder.Holding());
-    EXPECT_EQ(Show(TakeAll(decoder)), c.keys);
+    EXPECT_EQ(Show(TakeAll(decoder)), expected);
     // The same bytes one read at a time.
     KeyDecoder bytewise(setting.term, setting.input);
     std::vector<KeyPress> keys;
@@ -166,7 +189,7 @@ TEST_P(KeyDecoderTable, DecodesEverySequence) {
       for (KeyPress key : TakeAll(bytewise)) keys.push_back(key);
     }
     EXPECT_FALSE(bytewise.Holding());
-    EXPECT_EQ(Show(keys), c.keys) << "one byte at a time";
+    EXPECT_EQ(Show(keys), expected) << "one byte at a time";
   }
 }
 
@@ -256,6 +279,33 @@ INSTANTIATE_TEST_SUITE_P(
                     Setting{"pipe_unset", std::nullopt, Input::Pipe},
                     Setting{"pipe_xterm", std::string("xterm"), Input::Pipe}),
     [](const testing::TestParamInfo<Setting>& info) { return std::string(info.param.name); });
+
+TEST(KeyDecoder, APastesKeysAreKeptOnlyWhileAsked) {
+  // From a terminal (a pipe has no pastes: see the table).
+  for (const std::optional<std::string>& term : {std::optional<std::string>("xterm"), std::optional<std::string>("linux"),
+                                                 std::optional<std::string>()}) {
+    SCOPED_TRACE(term.value_or("unset"));
+    KeyDecoder decoder(term, Input::Terminal);
+    decoder.KeepPastes(true);
+    // Split across reads, markers included; an Esc just before a marker stays Esc.
+    for (std::string_view part : {"x\x1b[20", "0~y", "\x1b[A\x1b", "[201~z\x1b\x1b[200~Y\x1b[201~"}) decoder.Push(part);
+    EXPECT_EQ(Show(TakeAll(decoder)), Keys("xy", Ext(Scan::Up), "z", EscKey, "Y"));
+    EXPECT_FALSE(decoder.Pasting());
+    // Turned off, the pasted keys waiting go and the rest of the paste with
+    // them; what is typed after it stays.
+    decoder.Push("a\x1b[200~bc");
+    decoder.KeepPastes(false);
+    EXPECT_TRUE(decoder.Pasting());
+    decoder.Push("d\x1b[201~e");
+    EXPECT_EQ(Show(TakeAll(decoder)), Keys("ae"));
+    // Dropping what waits ends a paste whose end went with it.
+    decoder.Push("\x1b[200~f");
+    decoder.Discard();
+    EXPECT_FALSE(decoder.Pasting());
+    decoder.Push("n");
+    EXPECT_EQ(Show(TakeAll(decoder)), Keys("n"));
+  }
+}
 
 TEST(KeyDecoder, FallsBackToXtermWhenTheTypeIsUnusable) {
   for (const std::optional<std::string>& term :
@@ -348,8 +398,17 @@ TEST_F(KeySourcePipe, ALoneEscIsTakenAfterTheWaitWhileTheInputStaysOpen) {
   Send("\x1b");
   EXPECT_EQ(Show({keys.ReadKey()}), Keys(Ch(Key::Esc)));
   Send("\x1bx");
-  EXPECT_EQ(Show({keys.ReadKey()}), Keys(Ext(Scan::Alt('x')))) << "Esc and a letter together are Alt with the letter";
+  EXPECT_EQ(Show({keys.ReadKey(), keys.ReadKey()}), Keys(EscKey, "x")) << "from a pipe Esc and a letter are two keys";
   EXPECT_FALSE(keys.AtEnd());
+}
+
+TEST_F(KeySourcePipe, AScriptsEscIsEscAndTheByteAfterItAKeyOfItsOwn) {
+  LinuxKeySource keys(ReadFd(), frontEnd_, std::string("xterm"));
+  Send("y\n\x1b\ny\n\x1b\nY\x1b[5~");
+  CloseWriter();
+  std::vector<KeyPress> read;
+  for (int i = 0; i < 6; ++i) read.push_back(keys.ReadKey());
+  EXPECT_EQ(Show(read), Keys("y", EscKey, "y", EscKey, "Y", Ext(Scan::PgUp)));
 }
 
 TEST_F(KeySourcePipe, ALoneEscAtTheEndOfInputIsEsc) {
