@@ -70,7 +70,11 @@ void PurgeProgram::EntryFormMode() {
     End(1);
   }
   BuildEntryForm();
+  // A paste fills the fields as typed keys would; what is left of it when
+  // the form ends answers nothing after it.
+  rt_.keyboard.PastesAreKeys(true);
   rt_.editor.ReadGets();
+  rt_.keyboard.PastesAreKeys(false);
   AfterEntryForm();
 }
 

@@ -81,6 +81,23 @@ TEST(TerminalPaste, NoiseAtAFilesQuestionIsNoAnswer) {
   }
 }
 
+// Into the entry form a paste goes as typed keys: two Enters to the last
+// field and an N that ends the form; the "y" left of it confirms nothing.
+TEST(TerminalPaste, APasteFillsTheFormAndWhatIsLeftOfItAnswersNothing) {
+  TempDir dir;
+  AddOldFiles(dir);
+  PtySession s(VorlixInTerminal(dir, {}));
+  ASSERT_TRUE(s.WaitFor("Ask Before Deleting")) << s.Screen().Text();
+  s.Send("\x1b[200~\r\rNy\x1b[201~");
+  ASSERT_TRUE(s.WaitFor("(Y or N)")) << "the paste filled the form\n" << s.Screen().Text();
+  s.Pump(PtySession::Millis(200));
+  EXPECT_EQ(FilesLeft(dir), 3) << s.Screen().Text();
+  s.Send("n");
+  EXPECT_EQ(s.Wait(), 1) << s.Screen().Text();
+  EXPECT_EQ(FilesLeft(dir), 3);
+  ExpectPasteModeGivenBack(s.Output());
+}
+
 TEST(TerminalPaste, ASignalGivesBracketedPasteBack) {
   TempDir dir;
   AddOldFiles(dir);

@@ -57,6 +57,7 @@ class RecordsBeforeKeys : public KeySource {
   bool KeyWaiting() override { return keys_.KeyWaiting(); }
   void DiscardWaiting() override { keys_.DiscardWaiting(); }
   void QuestionsOver() override { keys_.QuestionsOver(); }
+  void PastesAreKeys(bool on) override { keys_.PastesAreKeys(on); }
   KeyPress ReadKey() override;
 
  private:
