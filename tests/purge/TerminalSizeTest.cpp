@@ -1,7 +1,8 @@
 // The purge on terminals of other sizes than 80x25, in a real
 // pseudo-terminal: a command-line run's lines wrap where the terminal is
 // narrower than 80 columns, and stay those of an 80-column screen where it
-// is wider.
+// is wider; after a resize the question is in view, and the entry form
+// says so when it no longer fits.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,6 +139,102 @@ TEST(TerminalSize, TheAnswerIsReadAndWrittenWhereTheQuestionEnds) {
     const std::vector<std::string> asked = Wrapped(question + "Yes   (10)", width);
     ASSERT_GT(rows.size(), asked.size());
     EXPECT_EQ(std::vector<std::string>(rows.begin() + 1, rows.begin() + 1 + static_cast<long>(asked.size())), asked);
+  }
+}
+
+PtyOptions FormAt80x25(const TempDir& dir) {
+  PtyOptions options = VorlixInTerminal(dir, {});
+  options.shownFirst = "$ vorlix\r\n";
+  return options;
+}
+
+// The rows of the terminal that show a question still to be answered.
+std::vector<int> OpenQuestionRows(const VtermScreen& screen) {
+  std::vector<int> rows;
+  for (int r = 1; r <= screen.Rows(); ++r)
+    if (screen.RowText(r).find("] ?       (") != std::string::npos) rows.push_back(r);
+  return rows;
+}
+
+TEST(TerminalSize, AfterAResizeTheQuestionIsInViewAndNothingStaleRemains) {
+  // The form's run over 40 files, 25 questions answered No, then the
+  // terminal resized: the open question is the cursor's row, the only one
+  // shown, and its Y erases the file it names.
+  for (const Size& size : {Size{20, 60}, Size{18, 80}, Size{40, 120}}) {
+    SCOPED_TRACE(std::to_string(size.cols) + "x" + std::to_string(size.rows));
+    TempDir dir;
+    for (int i = 1; i <= 40; ++i) dir.AddFile((i < 10 ? "f0" : "f") + std::to_string(i) + ".tmp", i, 100);
+    PtySession s(FormAt80x25(dir));
+    ASSERT_TRUE(s.WaitFor("Esc = Abort"));
+    s.Pump(std::chrono::milliseconds(100));
+    s.Send("*.tmp\r30\rY");
+    // Each answer brings the next question.
+    std::string open;
+    auto nextQuestion = [&] {
+      const std::vector<int> rows = OpenQuestionRows(s.Screen());
+      if (rows.size() != 1 || s.Screen().RowText(rows[0]) == open) return false;
+      open = s.Screen().RowText(rows[0]);
+      return true;
+    };
+    for (int answered = 0; answered < 25; ++answered) {
+      ASSERT_TRUE(s.WaitUntil(nextQuestion)) << s.Screen().Text();
+      s.Send("n");
+    }
+    ASSERT_TRUE(s.WaitUntil(nextQuestion)) << s.Screen().Text();
+    s.Resize(size.rows, size.cols);
+    // What a terminal may make of the old picture: lines back from its
+    // scrollback below it, text beside it.
+    const std::string stale = "Erase f99.tmp [01/01/2020] ?       (99)";
+    s.Screen().Feed("\x1b[" + std::to_string(size.rows) + ";1H" + stale + "\x1b[3;" + std::to_string(size.cols - 5) +
+                    "Hstale");
+    ASSERT_TRUE(s.WaitUntil([&] {
+      return OpenQuestionRows(s.Screen()) == std::vector<int>{s.Screen().CursorRow()} &&
+             s.Screen().CursorRow() == std::min(size.rows, 24);
+    })) << s.Screen().Text();
+    s.Pump(std::chrono::milliseconds(100));
+    const VtermScreen& screen = s.Screen();
+    EXPECT_EQ(OpenQuestionRows(screen), std::vector<int>{screen.CursorRow()}) << screen.Text();
+    for (int r = 25; r <= screen.Rows(); ++r) EXPECT_EQ(screen.RowText(r), "") << r;
+    EXPECT_FALSE(screen.Contains("f99")) << screen.Text();
+    EXPECT_FALSE(screen.Contains("stale")) << screen.Text();
+    const std::string shown = screen.RowText(screen.CursorRow());
+    ASSERT_EQ(shown.rfind("Erase f", 0), 0u) << shown;
+    const std::string name = shown.substr(6, 7);
+    ASSERT_TRUE(dir.Exists(name));
+    s.Send("y");
+    ASSERT_TRUE(s.WaitUntil([&] { return !dir.Exists(name); }));
+    s.Send("\x1b");
+    EXPECT_EQ(s.Wait(), 1);
+    EXPECT_EQ(dir.Names().size(), 39u);
+  }
+}
+
+TEST(TerminalSize, TheEntryFormThatNoLongerFitsSaysSoAndComesBack) {
+  const std::string keyLine = "│         Enter = Next Field   PgDn = Accept All Fields   Esc = Abort         │";
+  for (const Size& size : Sizes) {
+    SCOPED_TRACE(std::to_string(size.cols) + "x" + std::to_string(size.rows));
+    TempDir dir;
+    PtySession s(FormAt80x25(dir));
+    ASSERT_TRUE(s.WaitFor("Esc = Abort"));
+    s.Pump(std::chrono::milliseconds(100));
+    s.Resize(size.rows, size.cols);
+    s.Pump(std::chrono::milliseconds(200));
+    const VtermScreen& screen = s.Screen();
+    if (size.cols < 80) {
+      ASSERT_TRUE(s.WaitFor("does not fit")) << screen.Text();
+      EXPECT_EQ(screen.RowText(1), "The entry form does not fit");
+      EXPECT_FALSE(screen.Contains("Esc = Abort"));
+    } else {
+      EXPECT_EQ(screen.RowText(6), keyLine) << screen.Text();
+      for (int r = 8; r <= screen.Rows(); ++r) EXPECT_EQ(screen.RowText(r), "") << r;
+    }
+    s.Resize(25, 80);
+    ASSERT_TRUE(s.WaitUntil([&] { return screen.RowText(6) == keyLine; })) << screen.Text();
+    EXPECT_FALSE(screen.Contains("does not fit"));
+    EXPECT_EQ(screen.CursorRow(), 3);
+    EXPECT_EQ(screen.CursorCol(), 23);
+    s.Send("\x1b");
+    EXPECT_EQ(s.Wait(), 1);
   }
 }
 

@@ -247,9 +247,16 @@ void TerminalFrontEnd::Flush() {
   TakeContinue();
   if (resizeSeen) {
     resizeSeen = 0;
+    const int rows = termRows_;
+    const int cols = termCols_;
     ReadSize();
-    renderer_->SetTerminalSize(termRows_, termCols_);
-    renderer_->Redraw();
+    // A new size: whatever the terminal made of the old picture (rows
+    // pulled back from its scrollback, lines it rewrapped) is cleared away.
+    if (rows != termRows_ || cols != termCols_) {
+      renderer_->Resize(termRows_, termCols_);
+    } else {
+      renderer_->Redraw();
+    }
     if (screen_) screen_->SetDisplaySize(termRows_, termCols_);
   }
   lastWrite_ = Now();
