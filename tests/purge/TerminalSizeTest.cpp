@@ -209,6 +209,31 @@ TEST(TerminalSize, AfterAResizeTheQuestionIsInViewAndNothingStaleRemains) {
   }
 }
 
+TEST(TerminalSize, ACommandLineRunAsksInViewAfterAResize) {
+  // Three questions from the top of the terminal, the resize, then more
+  // than a screenful: every question is asked on the cursor's row, in view.
+  for (const Size& size : Sizes) {
+    SCOPED_TRACE(std::to_string(size.cols) + "x" + std::to_string(size.rows));
+    TempDir dir;
+    for (int i = 1; i <= 30; ++i) dir.AddFile((i < 10 ? "f0" : "f") + std::to_string(i) + ".tmp", i, 100);
+    PtySession s(VorlixInTerminal(dir, {"*.tmp", "30", "M"}));
+    std::string open;
+    auto nextQuestion = [&] {
+      const std::vector<int> rows = OpenQuestionRows(s.Screen());
+      if (rows != std::vector<int>{s.Screen().CursorRow()} || s.Screen().RowText(rows[0]) == open) return false;
+      open = s.Screen().RowText(rows[0]);
+      return true;
+    };
+    for (int answered = 0; answered < 30; ++answered) {
+      ASSERT_TRUE(s.WaitUntil(nextQuestion)) << answered << "\n" << s.Screen().Text();
+      if (answered == 3) s.Resize(size.rows, size.cols);
+      s.Send("n");
+    }
+    EXPECT_EQ(s.Wait(), 0);
+    EXPECT_TRUE(s.Screen().Contains("Total Matches Found: 30   Total Files Erased: 0")) << s.Screen().Text();
+  }
+}
+
 TEST(TerminalSize, TheEntryFormThatNoLongerFitsSaysSoAndComesBack) {
   const std::string keyLine = "│         Enter = Next Field   PgDn = Accept All Fields   Esc = Abort         │";
   for (const Size& size : Sizes) {

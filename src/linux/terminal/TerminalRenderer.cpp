@@ -588,30 +588,7 @@ void TerminalRenderer::ShowCrampedNotice(std::string& out) {
   noticeShown_ = true;
 }
 
-void TerminalRenderer::Render(std::string& out) {
-  if (Cramped()) {
-    // Nothing of the display is drawn while it does not fit.
-    queued_.clear();
-    pending_ = false;
-    if (!noticeShown_) ShowCrampedNotice(out);
-    return;
-  }
-  if (noticeShown_) {
-    noticeShown_ = false;
-    Redraw();
-    clearFirst_ = true;
-  }
-  out += queued_;
-  queued_.clear();
-  if (!regionFull_) ResetScrollRegion(out);
-  if (clearFirst_) {
-    clearFirst_ = false;
-    ClearTerminal(out);
-  }
-  KeepCursorInView(out);
-  // (A drawing that breaks a wide character behind it damages that cell
-  // again, for the next render.)
-  pending_ = false;
+void TerminalRenderer::DrawDamagedRows(std::string& out) {
   const int vis = VisibleCols();
   for (int r = 1; r <= modelRows_; ++r) {
     RowState& state = RowAt(r);
@@ -645,6 +622,38 @@ void TerminalRenderer::Render(std::string& out) {
       if (redo > 0) hi = std::max(hi, std::min(redo, vis));
     }
   }
+}
+
+void TerminalRenderer::Render(std::string& out) {
+  if (Cramped()) {
+    // Nothing of the display is drawn while it does not fit.
+    queued_.clear();
+    pending_ = false;
+    if (!noticeShown_) ShowCrampedNotice(out);
+    return;
+  }
+  if (noticeShown_) {
+    noticeShown_ = false;
+    Redraw();
+    clearFirst_ = true;
+  }
+  out += queued_;
+  queued_.clear();
+  if (!regionFull_) ResetScrollRegion(out);
+  if (clearFirst_) {
+    clearFirst_ = false;
+    ClearTerminal(out);
+  }
+  if (TerminalRow(screen_.CursorRow()) > termRows_) {
+    // The rows that the scroll takes away are drawn first, so that the
+    // terminal's scrollback gets them as they are.
+    DrawDamagedRows(out);
+    KeepCursorInView(out);
+  }
+  // (A drawing that breaks a wide character behind it damages that cell
+  // again, for the next render.)
+  pending_ = false;
+  DrawDamagedRows(out);
   PlaceCursor(out);
   if (autowrap_ != Tri::On) {
     out += terminal::AutowrapOn;

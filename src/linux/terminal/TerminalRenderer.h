@@ -223,6 +223,8 @@ class TerminalRenderer : public ScreenObserver {
   // Scrolls the terminal or changes the row offset so that a cursor below
   // the terminal's last row comes in view.
   void KeepCursorInView(std::string& out);
+  // Draws the damaged cells of the rows in view.
+  void DrawDamagedRows(std::string& out);
   // Shows the notice in place of a display that does not fit.
   void ShowCrampedNotice(std::string& out);
   // Where the model's cursor is shown: on the terminal's rows and columns.
