@@ -24,7 +24,7 @@
 //   MonoCursor) show as an underline cursor, any other shape as a block, and
 //   a shape with bit 0x2000 set hides the cursor.
 // - Cells the program never wrote are never drawn over: the terminal's own
-//   text there (a shell's earlier output) stays.
+//   text there (a shell's earlier output) stays, until a resize.
 // - Model row r is terminal row r - RowOffset(). Rows and columns outside the
 //   terminal are not drawn; the terminal never autowraps.
 // - The cursor's row is always in view: when the cursor goes below the
