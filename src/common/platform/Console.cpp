@@ -76,8 +76,14 @@ void Console::WritePlace(int& row, int& col) const {
   if (row > window_.bottom) row = window_.bottom;
 }
 
+int Console::WrapColumn(int col) const {
+  const int columns = screen_.DisplayColumns();
+  const int display = columns >= window_.left ? std::min(columns, window_.right) : window_.right;
+  return col <= display ? display : window_.right;
+}
+
 void Console::Advance(int row, int last) {
-  if (last >= window_.right) {
+  if (last >= WrapColumn(last)) {
     screen_.SetCursor(row, window_.left);
     NewLine(true);
   } else {
@@ -98,7 +104,7 @@ void Console::PutGlyphs(std::string_view text) {
     int row = 0;
     int col = 0;
     WritePlace(row, col);
-    const std::size_t count = std::min(static_cast<std::size_t>(window_.right - col + 1), text.size());
+    const std::size_t count = std::min(static_cast<std::size_t>(WrapColumn(col) - col + 1), text.size());
     screen_.WriteText(row, col, text.substr(0, count), attr_);
     Advance(row, col + static_cast<int>(count) - 1);
     text.remove_prefix(count);
@@ -109,9 +115,9 @@ void Console::PutCharacter(char32_t codepoint, int width) {
   int row = 0;
   int col = 0;
   WritePlace(row, col);
-  if (width == 2 && col >= window_.right) {
+  if (width == 2 && col >= WrapColumn(col)) {
     // A window one column wide never holds it.
-    if (window_.left == window_.right) {
+    if (window_.left == WrapColumn(col)) {
       PutGlyph('?');
       return;
     }

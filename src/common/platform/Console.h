@@ -3,7 +3,9 @@
 // text is written at the cursor, 7 rings the bell, 8 steps back, 13 returns
 // to the window's first column, 10 starts a new line, writing past the
 // window's right edge wraps, and a new line below the window's bottom
-// scrolls it. Outside input (a file name, a typed mask) is written with
+// scrolls it. On a display narrower than the screen the text wraps at the
+// display's last column instead, as the terminal itself would wrap it, so
+// that no line of the console's output is cut off there. Outside input (a file name, a typed mask) is written with
 // WriteName (UTF-8) or WriteGlyphs (code page 437), which show every
 // character and obey none.
 // Cursor positions given to and read from the console are window-relative.
@@ -121,6 +123,11 @@ class Console {
   void WritePlace(int& row, int& col) const;
   // The cursor after a character that ended in column `last` of `row`.
   void Advance(int row, int last);
+  // The last column that text written at `col` reaches before it wraps:
+  // the display's last column when that comes before the window's right
+  // edge, else the edge (also for a cursor that already stands beyond the
+  // display, left there before the display shrank).
+  int WrapColumn(int col) const;
 
   TextScreen& screen_;
   ConsoleEvents* events_;

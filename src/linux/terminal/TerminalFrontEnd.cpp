@@ -259,9 +259,16 @@ void TerminalFrontEnd::Flush() {
   TakeContinue();
   if (resizeSeen) {
     resizeSeen = 0;
+    const int rows = termRows_;
+    const int cols = termCols_;
     ReadSize();
-    renderer_->SetTerminalSize(termRows_, termCols_);
-    renderer_->Redraw();
+    // A new size: whatever the terminal made of the old picture (rows
+    // pulled back from its scrollback, lines it rewrapped) is cleared away.
+    if (rows != termRows_ || cols != termCols_) {
+      renderer_->Resize(termRows_, termCols_);
+    } else {
+      renderer_->Redraw();
+    }
     if (screen_) screen_->SetDisplaySize(termRows_, termCols_);
   }
   lastWrite_ = Now();
@@ -283,8 +290,15 @@ void TerminalFrontEnd::Flush() {
 void TerminalFrontEnd::Resumed() {
   if (!renderer_ || restored_) return;
   resizeSeen = 0;
+  const int rows = termRows_;
+  const int cols = termCols_;
   ReadSize();
-  renderer_->SetTerminalSize(termRows_, termCols_);
+  // Resized while stopped: the cursor's row in view, as after any resize.
+  if (rows != termRows_ || cols != termCols_) {
+    renderer_->Resize(termRows_, termCols_);
+  } else {
+    renderer_->SetTerminalSize(termRows_, termCols_);
+  }
   if (screen_) screen_->SetDisplaySize(termRows_, termCols_);
   // What the shell wrote while the program was stopped went below the
   // picture, and when the picture reached the bottom rows it scrolled the

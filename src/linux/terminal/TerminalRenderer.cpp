@@ -168,6 +168,50 @@ void TerminalRenderer::SetTerminalSize(int rows, int cols) {
   pending_ = true;
 }
 
+void TerminalRenderer::Resize(int rows, int cols) {
+  SetTerminalSize(rows, cols);
+  Redraw();
+  rowOffsetChosen_ = true;
+  rowOffset_ = ViewOffset();
+  // The clear takes the notice away too; the next render shows it again
+  // when it is still due.
+  clearFirst_ = true;
+  noticeShown_ = false;
+}
+
+int TerminalRenderer::ViewOffset() const {
+  const int row = screen_.CursorRow();
+  int end = row;
+  if (wholeScreen_)
+    while (end < modelRows_ && RowShowsSomething(end + 1)) ++end;
+  return std::clamp(end - termRows_, 0, std::max(row - 1, 0));
+}
+
+bool TerminalRenderer::Cramped() const {
+  if (!wholeScreen_) return false;
+  const int row = screen_.CursorRow();
+  for (int c = termCols_ + 1; c <= Columns; ++c)
+    if (ShowsSomething(row, c)) return true;
+  int end = row;
+  while (end < modelRows_ && RowShowsSomething(end + 1)) ++end;
+  return end - row + 1 > termRows_;
+}
+
+bool TerminalRenderer::ShowsSomething(int row, int col) const {
+  if (written_[Index(row, col)] == 0) return false;
+  const Cell cell = screen_.At(row, col);
+  // A blank on black (or the terminal's own background) looks like
+  // nothing drawn.
+  const Style style = StyleOf(cell.attr, monochrome_);
+  return !((cell.ch == ' ' || cell.ch == 0) && style.bg <= 0 && !style.reverse && !style.underline);
+}
+
+bool TerminalRenderer::RowShowsSomething(int row) const {
+  for (int c = 1; c <= Columns; ++c)
+    if (ShowsSomething(row, c)) return true;
+  return false;
+}
+
 void TerminalRenderer::SetRowOffset(int offset) {
   rowOffsetChosen_ = true;
   if (offset == rowOffset_) return;
@@ -223,6 +267,7 @@ void TerminalRenderer::CellsChanged(int row, int col, int count) {
 void TerminalRenderer::RegionCleared(int left, int top, int right, int bottom) {
   if (topRowsOnWholeClear_ && left <= 1 && top <= 1 && right >= Columns && bottom >= modelRows_) {
     topRowsOnWholeClear_ = false;
+    wholeScreen_ = true;
     SetRowOffset(0);
   }
   const bool wholeRows = left <= 1 && right >= Columns;
@@ -491,13 +536,59 @@ TerminalRenderer::Place TerminalRenderer::CursorTarget() const {
   return Place{std::clamp(TerminalRow(screen_.CursorRow()), 1, termRows_), std::min(screen_.CursorCol(), termCols_)};
 }
 
-void TerminalRenderer::Render(std::string& out) {
-  out += queued_;
-  queued_.clear();
-  // (A drawing that breaks a wide character behind it damages that cell
-  // again, for the next render.)
-  pending_ = false;
+void TerminalRenderer::ClearTerminal(std::string& out) {
   if (!regionFull_) ResetScrollRegion(out);
+  out += terminal::ResetAttributes;
+  style_ = Style{};
+  styleKnown_ = true;
+  out += terminal::Csi;
+  out += terminal::CursorTo;
+  out += terminal::EraseBelow;
+  curRow_ = curCol_ = 1;
+  for (auto& s : shown_) s.known = false;
+  // Nothing is left beyond column 80 either.
+  for (int r = 1; r <= modelRows_; ++r) RowAt(r).widePending = false;
+}
+
+void TerminalRenderer::KeepCursorInView(std::string& out) {
+  const int below = TerminalRow(screen_.CursorRow()) - termRows_;
+  if (below <= 0) return;
+  if (below >= termRows_) {
+    // A whole screen below it: drawn again.
+    SetRowOffset(ViewOffset());
+    return;
+  }
+  rowOffsetChosen_ = true;
+  // Terminal row t shows model row t + offset before the scroll and the
+  // same model row after it, at the grown offset: what is known of the
+  // rows that stay in view stays true. The rows that come in at the bottom
+  // are blank.
+  SetStyle(out, Style{});
+  MoveTo(out, termRows_, 1);
+  for (int i = 0; i < below; ++i) out += terminal::Index;
+  rowOffset_ += below;
+  for (int t = termRows_ - below + 1; t <= termRows_; ++t) {
+    const int r = ModelRow(t);
+    for (int c = 1; c <= Columns; ++c) shown_[Index(r, c)].known = false;
+    Damage(r, 1, Columns);
+    RowAt(r).widePending = false;
+  }
+}
+
+void TerminalRenderer::ShowCrampedNotice(std::string& out) {
+  ForgetTerminal();
+  ClearTerminal(out);
+  out += terminal::AutowrapOn;  // a terminal narrower than a line wraps it
+  autowrap_ = Tri::On;
+  for (const std::string_view line : CrampedNotice) {
+    out += line;
+    out += terminal::LineEnd;
+  }
+  curRow_ = curCol_ = 0;
+  noticeShown_ = true;
+}
+
+void TerminalRenderer::DrawDamagedRows(std::string& out) {
   const int vis = VisibleCols();
   for (int r = 1; r <= modelRows_; ++r) {
     RowState& state = RowAt(r);
@@ -531,6 +622,38 @@ void TerminalRenderer::Render(std::string& out) {
       if (redo > 0) hi = std::max(hi, std::min(redo, vis));
     }
   }
+}
+
+void TerminalRenderer::Render(std::string& out) {
+  if (Cramped()) {
+    // Nothing of the display is drawn while it does not fit.
+    queued_.clear();
+    pending_ = false;
+    if (!noticeShown_) ShowCrampedNotice(out);
+    return;
+  }
+  if (noticeShown_) {
+    noticeShown_ = false;
+    Redraw();
+    clearFirst_ = true;
+  }
+  out += queued_;
+  queued_.clear();
+  if (!regionFull_) ResetScrollRegion(out);
+  if (clearFirst_) {
+    clearFirst_ = false;
+    ClearTerminal(out);
+  }
+  if (TerminalRow(screen_.CursorRow()) > termRows_) {
+    // The rows that the scroll takes away are drawn first, so that the
+    // terminal's scrollback gets them as they are.
+    DrawDamagedRows(out);
+    KeepCursorInView(out);
+  }
+  // (A drawing that breaks a wide character behind it damages that cell
+  // again, for the next render.)
+  pending_ = false;
+  DrawDamagedRows(out);
   PlaceCursor(out);
   if (autowrap_ != Tri::On) {
     out += terminal::AutowrapOn;
@@ -560,16 +683,8 @@ int TerminalRenderer::LowestDrawnRow() const {
   const int vis = VisibleCols();
   for (int r = modelRows_; r >= 1; --r) {
     if (!RowVisible(r)) continue;
-    const Cell* cells = screen_.RowCells(r);
-    for (int c = 1; c <= vis; ++c) {
-      if (written_[Index(r, c)] == 0) continue;
-      const Cell cell = cells[c - 1];
-      // A blank on black (or the terminal's own background) looks like
-      // nothing drawn.
-      const Style style = StyleOf(cell.attr, monochrome_);
-      const bool blank = (cell.ch == ' ' || cell.ch == 0) && style.bg <= 0 && !style.reverse && !style.underline;
-      if (!blank) return TerminalRow(r);
-    }
+    for (int c = 1; c <= vis; ++c)
+      if (ShowsSomething(r, c)) return TerminalRow(r);
   }
   return 0;
 }

@@ -24,9 +24,21 @@
 //   MonoCursor) show as an underline cursor, any other shape as a block, and
 //   a shape with bit 0x2000 set hides the cursor.
 // - Cells the program never wrote are never drawn over: the terminal's own
-//   text there (a shell's earlier output) stays.
+//   text there (a shell's earlier output) stays, until a resize.
 // - Model row r is terminal row r - RowOffset(). Rows and columns outside the
 //   terminal are not drawn; the terminal never autowraps.
+// - The cursor's row is always in view: when the cursor goes below the
+//   terminal's last row, the terminal scrolls up as far as that takes (the
+//   top rows go into its scrollback, as a terminal's own output would push
+//   them), and the row offset grows by as much.
+// - A resize clears the whole terminal and draws what the program wrote
+//   again, with the cursor's row in view and the rows above it as far as
+//   they fit: nothing stays that the program did not draw.
+// - A whole-screen display (begun by a clear of the whole model, such as
+//   the entry form) whose cursor row, or the drawn rows below it, no
+//   longer fits the terminal is not drawn cut: a notice says so in its
+//   place, and the display is drawn again once the terminal is large
+//   enough.
 // - A clear of whole model rows (columns 1-80) clears those rows of a wider
 //   terminal to its last column, in the terminal's own colours: a cleared
 //   screen shows nothing old beside it. Nothing else touches the columns
@@ -38,6 +50,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/platform/ScreenObserver.h"
@@ -94,6 +107,21 @@ class TerminalRenderer : public ScreenObserver {
   // Forgets everything known about the terminal and damages every written
   // cell: the next render draws them all (after a resize, for instance).
   void Redraw();
+  // The terminal was resized: the next render clears it and draws every
+  // written cell again, with the row offset that shows the cursor's row
+  // (ViewOffset).
+  void Resize(int rows, int cols);
+  // The lowest row offset that shows the cursor's row (and, in a
+  // whole-screen display, the drawn rows below it), so that the rows above
+  // it are shown as far as they fit.
+  int ViewOffset() const;
+  // Whether a whole-screen display is shown that no longer fits the
+  // terminal: a notice is shown in its place.
+  bool Cramped() const;
+  // The notice shown in place of a whole-screen display that does not fit,
+  // one line a row.
+  static constexpr std::string_view CrampedNotice[] = {"The entry form does not fit",
+                                                        "in this terminal: enlarge it."};
 
   // True when a render would have something to do.
   bool Pending() const { return pending_; }
@@ -187,6 +215,18 @@ class TerminalRenderer : public ScreenObserver {
   void DamageEveryRow();
   void ForgetTerminal();
   bool NeedsDraw(int row, int col) const;
+  // Whether the cell was written and does not look blank.
+  bool ShowsSomething(int row, int col) const;
+  bool RowShowsSomething(int row) const;
+  // The terminal is blanked in its own colours, the cursor at its top left.
+  void ClearTerminal(std::string& out);
+  // Scrolls the terminal or changes the row offset so that a cursor below
+  // the terminal's last row comes in view.
+  void KeepCursorInView(std::string& out);
+  // Draws the damaged cells of the rows in view.
+  void DrawDamagedRows(std::string& out);
+  // Shows the notice in place of a display that does not fit.
+  void ShowCrampedNotice(std::string& out);
   // Where the model's cursor is shown: on the terminal's rows and columns.
   Place CursorTarget() const;
 
@@ -216,6 +256,9 @@ class TerminalRenderer : public ScreenObserver {
   int rowOffset_;
   bool rowOffsetChosen_ = false;
   bool topRowsOnWholeClear_ = false;
+  bool wholeScreen_ = false;     // a whole-screen display is shown
+  bool clearFirst_ = false;      // the next render clears the terminal first
+  bool noticeShown_ = false;     // the terminal shows the cramped notice
 
   std::vector<Shown> shown_;           // what the terminal shows, by model position
   std::vector<std::uint8_t> written_;  // 1: the program wrote the cell

@@ -447,6 +447,31 @@ TEST(TerminalRenderer, ResizeRedrawsEveryWrittenCellAtTheNewSize) {
   }
 }
 
+TEST(TerminalRenderer, AfterAResizeTheCursorsRowStaysInViewAsTheOutputGrows) {
+  // Output from the top of a 25-row terminal, which shrinks to 10 rows:
+  // the rows above the cursor stay shown as far as they fit, and as the
+  // lines go on below the last row the terminal scrolls to them, its top
+  // rows going into its scrollback.
+  Rig rig(25, 80, false, "$ earlier\r\n");
+  Console console(rig.model);
+  rig.model.SetCursor(2, 1);
+  for (int i = 1; i <= 3; ++i) console.WriteLine("line " + std::to_string(i));
+  rig.Render();
+  rig.term.Resize(10, 80);
+  rig.renderer.Resize(10, 80);
+  rig.Render();
+  EXPECT_EQ(rig.renderer.RowOffset(), 0);
+  EXPECT_EQ(rig.term.RowText(1), "") << "the terminal is cleared of what the program did not draw";
+  EXPECT_EQ(rig.term.RowText(2), "line 1");
+  for (int i = 4; i <= 14; ++i) console.WriteLine("line " + std::to_string(i));
+  rig.Render();
+  EXPECT_EQ(rig.renderer.RowOffset(), 6);
+  EXPECT_EQ(rig.term.CursorRow(), 10);
+  for (int t = 1; t <= 9; ++t) EXPECT_EQ(rig.term.RowText(t), "line " + std::to_string(t + 5));
+  ASSERT_FALSE(rig.term.Scrollback().empty());
+  EXPECT_EQ(rig.term.Scrollback().back(), "line 5") << testing::PrintToString(rig.term.Scrollback());
+}
+
 TEST(TerminalRenderer, SendsLittleForLittleChange) {
   Rig rig(25, 80);
   for (int r = 1; r <= 25; ++r) rig.Write(r, 1, std::string(80, '.'), 0x07);
