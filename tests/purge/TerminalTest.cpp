@@ -257,7 +257,7 @@ TEST(Terminal, TheQuestionWaitsOverTheSizeAndTheAnswerReplacesTheBlanks) {
   EXPECT_TRUE(s.Screen().Contains("Total Space Freed: 1234 Bytes"));
 }
 
-TEST(Terminal, AnEraseRefusedShowsTheHaltReportAtTheTop) {
+TEST(Terminal, AnEraseRefusedShowsTheHaltReportAtTheTopAndThePromptBelowAll) {
   // Also on a terminal shorter than the screen's 25 rows.
   for (const int rows : {25, 20}) {
     SCOPED_TRACE(rows);
@@ -282,7 +282,12 @@ TEST(Terminal, AnEraseRefusedShowsTheHaltReportAtTheTop) {
       EXPECT_EQ(screen.At(row, 1).fg, 11);
       EXPECT_EQ(screen.At(row, 40).bg, 0);
     }
-    EXPECT_EQ(screen.CursorRow(), 7);
+    // The run's own lines are left below the report; the shell's prompt
+    // comes on a fresh line under the lowest of them, never onto one.
+    int lowest = rows;
+    while (lowest > 6 && Trimmed(screen.RowText(lowest)).empty()) --lowest;
+    EXPECT_GT(lowest, 6) << screen.Text();
+    EXPECT_EQ(screen.CursorRow(), lowest + 1) << screen.Text();
     EXPECT_EQ(screen.CursorCol(), 1);
     EXPECT_FALSE(dir.Exists("a.tmp"));
     EXPECT_TRUE(dir.Exists("b.tmp"));
