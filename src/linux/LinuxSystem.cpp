@@ -11,12 +11,18 @@
 
 namespace vorlix {
 
+bool LinuxSystem::DrawsScreens(int outputFd) {
+  // A terminal that cannot place its cursor (TERM=dumb, a printing terminal)
+  // is written to as a pipe is, plain text.
+  return isatty(outputFd) == 1 && TerminalFrontEnd::AddressesCursor(LinuxEnvironment().Variable("TERM"));
+}
+
 LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd, bool readsKeys) {
   std::string typeAhead;
   const std::optional<std::string> term = environment.Variable("TERM");
-  // A terminal that cannot place its cursor (TERM=dumb, a printing terminal)
-  // is written to as a pipe is, plain text; its keys are still read raw.
-  if (isatty(outputFd) == 1 && TerminalFrontEnd::AddressesCursor(term)) {
+  // Plain text where screens cannot be drawn; keys from a terminal are
+  // still read raw.
+  if (DrawsScreens(outputFd)) {
     TerminalFacts facts;
     facts.term = term;
     facts.noColor = environment.ColoursRefused();
