@@ -138,8 +138,8 @@ TEST(TerminalModes, EverySignalThatEndsTheProcessRestoresTheTerminalFirst) {
       continue;
     }
     ModesChild child([&](TerminalModes&, int, int goFd) {
-      WaitForGo(goFd);
       if (c.fault) {
+        WaitForGo(goFd);
         void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         *static_cast<volatile int*>(page) = 1;
       }
