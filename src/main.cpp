@@ -38,6 +38,14 @@ int main(int argc, char** argv) {
       }
       return 0;
     }
+    // The entry form is a whole screen: on a pipe, a file or a terminal that
+    // cannot place its cursor it would be a heap of its pieces. Said before
+    // anything is drawn, as a wrong option is.
+    if (call.kind == Invocation::Kind::Run && call.operands.empty() && !LinuxSystem::DrawsScreens(STDOUT_FILENO)) {
+      std::fputs("vorlix: the entry form needs a terminal with cursor addressing; give MASK DATE-OR-DAYS FLAG\n",
+                 stderr);
+      return 1;
+    }
     // With --json, standard output carries the records alone; the console
     // is shown on standard error: in the terminal when it is one (where the
     // user reads the warning and answers it), as plain text otherwise.

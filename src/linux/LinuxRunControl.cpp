@@ -53,11 +53,11 @@ bool LinuxRunControl::Install() {
   if (::pipe2(wake_, O_NONBLOCK | O_CLOEXEC) != 0) wake_[0] = wake_[1] = -1;
   installed_ = true;
   struct sigaction action{};
-  action.sa_handler = &LinuxRunControl::OnSignal;
+  action.sa_sigaction = &LinuxRunControl::OnSignal;
   action.sa_mask = StopSignalSet();
   // The program's own system calls go on after the handler: the stop is
   // looked at between deletions, not by interrupted calls.
-  action.sa_flags = SA_RESTART;
+  action.sa_flags = SA_SIGINFO | SA_RESTART;
   for (std::size_t i = 0; i < 4; ++i) {
     replaced_[i] = false;
     if (::sigaction(Signals[i], nullptr, &previous_[i]) != 0) continue;
@@ -86,7 +86,7 @@ void LinuxRunControl::Uninstall() {
   ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
-void LinuxRunControl::OnSignal(int sig) {
+void LinuxRunControl::OnSignal(int sig, siginfo_t* info, void* context) {
   const int savedErrno = errno;
   LinuxRunControl* control = installedControl.load();
   int none = 0;
@@ -104,9 +104,12 @@ void LinuxRunControl::OnSignal(int sig) {
   const int i = IndexOf(sig);
   if (control != nullptr && i >= 0) {
     const struct sigaction& previous = control->previous_[static_cast<std::size_t>(i)];
-    if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler != SIG_DFL &&
-        previous.sa_handler != SIG_IGN)
-      previous.sa_handler(sig);
+    if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+      if ((previous.sa_flags & SA_SIGINFO) != 0)
+        previous.sa_sigaction(sig, info, context);
+      else
+        previous.sa_handler(sig);
+    }
   }
   RaiseWithDefaultAction(sig);
   errno = savedErrno;

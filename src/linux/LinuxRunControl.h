@@ -59,7 +59,7 @@ class LinuxRunControl : public RunControl {
   static constexpr int Signals[4] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
  private:
-  static void OnSignal(int sig);
+  static void OnSignal(int sig, siginfo_t* info, void* context);
 
   std::atomic<int> stop_{0};
   static_assert(std::atomic<int>::is_always_lock_free);

@@ -11,12 +11,18 @@
 
 namespace vorlix {
 
+bool LinuxSystem::DrawsScreens(int outputFd) {
+  // A terminal that cannot place its cursor (TERM=dumb, a printing terminal)
+  // is written to as a pipe is, plain text.
+  return isatty(outputFd) == 1 && TerminalFrontEnd::AddressesCursor(LinuxEnvironment().Variable("TERM"));
+}
+
 LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd, bool readsKeys) {
   std::string typeAhead;
   const std::optional<std::string> term = environment.Variable("TERM");
-  // A terminal that cannot place its cursor (TERM=dumb, a printing terminal)
-  // is written to as a pipe is, plain text; its keys are still read raw.
-  if (isatty(outputFd) == 1 && TerminalFrontEnd::AddressesCursor(term)) {
+  // Plain text where screens cannot be drawn; keys from a terminal are
+  // still read raw.
+  if (DrawsScreens(outputFd)) {
     TerminalFacts facts;
     facts.term = term;
     facts.noColor = environment.ColoursRefused();
@@ -46,13 +52,20 @@ LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd, 
   }
   keys = std::make_unique<LinuxKeySource>(inputFd, *frontEnd, term, typeAhead);
   if (!readsKeys) keys->LeaveTerminalAlone();
-  // Ctrl-Z and a stop from outside hand the terminal back; at the continue
-  // a terminal's picture is drawn again (a stream's output needs nothing).
+  // Ctrl-Z and a stop from outside (SIGTSTP, or SIGSTOP) hand the terminal
+  // back as far as they can; at the continue, the keys typed meanwhile go
+  // (they answered nothing the user could see: a key typed at a stopped
+  // program never confirms a deletion), and a terminal's picture is drawn
+  // again (a stream's output needs nothing).
+  LinuxKeySource* keyboard = keys.get();
   if (terminal_ != nullptr && terminal_->Modes().Active()) {
     TerminalFrontEnd* shown = terminal_;
-    keys->SetJobControl(terminal_->Modes(), [shown] { shown->Resumed(); });
+    keys->SetJobControl(terminal_->Modes(), [shown, keyboard] {
+      keyboard->DiscardWaiting();
+      shown->Resumed();
+    });
   } else if (inputModes_) {
-    keys->SetJobControl(*inputModes_, {});
+    keys->SetJobControl(*inputModes_, [keyboard] { keyboard->DiscardWaiting(); });
   }
   speaker = std::make_unique<LinuxSpeaker>(*frontEnd);
   KeySource* keySource = keys.get();

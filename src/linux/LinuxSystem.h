@@ -42,6 +42,10 @@ class LinuxSystem {
   LinuxSystem(const LinuxSystem&) = delete;
   LinuxSystem& operator=(const LinuxSystem&) = delete;
 
+  // Whether the output gets the terminal front-end, which draws whole
+  // screens: it is a terminal whose type (TERM) can place the cursor.
+  static bool DrawsScreens(int outputFd);
+
   // The services of the run, for the program's Runtime.
   Platform& Services() { return *services_; }
 

@@ -9,6 +9,8 @@
 #include <termios.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -263,6 +265,64 @@ TEST(TerminalJobControl, ASignalDuringTheFormLeavesTheCursorBelowIt) {
   // The form stays whole above (its top row may have scrolled away).
   ASSERT_GE(after.size() + 1, form.size()) << screen.Text();
   EXPECT_TRUE(std::equal(after.rbegin(), after.rend(), form.rbegin())) << screen.Text();
+}
+
+}  // namespace
+}  // namespace vorlix::testsupport
+
+namespace vorlix::testsupport {
+namespace {
+
+bool IsStopped(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'T';
+}
+
+// A stop from outside that runs no handler (SIGSTOP), then SIGCONT: as
+// after Ctrl-Z, the screen is drawn again and a key typed while the program
+// was stopped answers nothing; the key pressed after it does. At the
+// warning's confirmation and at a question about one file.
+TEST(TerminalJobControl, AfterAStopFromOutsideTheScreenComesBackAndKeysTypedMeanwhileGo) {
+  struct Case {
+    const char* flag;
+    const char* question;
+  };
+  for (const Case& c : {Case{"A", "(Y or N)"}, Case{"M", "Erase a.tmp"}}) {
+    SCOPED_TRACE(c.flag);
+    TempDir dir;
+    dir.AddFile("a.tmp", 10, 100);
+    dir.AddFile("b.tmp", 20, 100);
+    PtyOptions options = Options(dir);
+    options.argv = {VORLIX_BINARY, "*.tmp", "30", c.flag};
+    PtySession s(options);
+    ASSERT_TRUE(s.WaitFor(c.question)) << s.Screen().Text();
+    s.Signal(SIGSTOP);
+    ASSERT_TRUE(s.WaitUntil([&] { return IsStopped(s.Pid()); }));
+    s.Send("y");
+    // What the terminal shows is lost meanwhile (another program drew over it).
+    s.Screen().Feed("\x1b[H\x1b[2Jother program");
+    s.Pump(PtySession::Millis(100));
+    s.Signal(SIGCONT);
+    ASSERT_TRUE(s.WaitFor(c.question)) << s.Screen().Text();
+    s.Pump(PtySession::Millis(300));
+    EXPECT_FALSE(s.Screen().Contains("other program")) << s.Screen().Text();
+    EXPECT_FALSE(s.Screen().Contains("Yes")) << "the key typed while stopped is no answer";
+    EXPECT_TRUE(dir.Exists("a.tmp"));
+    EXPECT_TRUE(Raw(s.Modes()));
+    s.Send("n");
+    if (c.flag == std::string("M")) {
+      ASSERT_TRUE(s.WaitFor("Erase b.tmp")) << s.Screen().Text();
+      s.Send("n");
+      EXPECT_EQ(s.Wait(), 0);
+    } else {
+      EXPECT_EQ(s.Wait(), 1);
+      EXPECT_TRUE(s.Screen().Contains("Program halted at user request!"));
+    }
+    EXPECT_TRUE(dir.Exists("a.tmp"));
+    EXPECT_TRUE(dir.Exists("b.tmp"));
+  }
 }
 
 }  // namespace

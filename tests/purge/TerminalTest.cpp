@@ -257,7 +257,7 @@ TEST(Terminal, TheQuestionWaitsOverTheSizeAndTheAnswerReplacesTheBlanks) {
   EXPECT_TRUE(s.Screen().Contains("Total Space Freed: 1234 Bytes"));
 }
 
-TEST(Terminal, AnEraseRefusedShowsTheHaltReportAtTheTop) {
+TEST(Terminal, AnEraseRefusedShowsTheHaltReportAtTheTopAndThePromptBelowAll) {
   // Also on a terminal shorter than the screen's 25 rows.
   for (const int rows : {25, 20}) {
     SCOPED_TRACE(rows);
@@ -282,7 +282,12 @@ TEST(Terminal, AnEraseRefusedShowsTheHaltReportAtTheTop) {
       EXPECT_EQ(screen.At(row, 1).fg, 11);
       EXPECT_EQ(screen.At(row, 40).bg, 0);
     }
-    EXPECT_EQ(screen.CursorRow(), 7);
+    // The run's own lines are left below the report; the shell's prompt
+    // comes on a fresh line under the lowest of them, never onto one.
+    int lowest = rows;
+    while (lowest > 6 && Trimmed(screen.RowText(lowest)).empty()) --lowest;
+    EXPECT_GT(lowest, 6) << screen.Text();
+    EXPECT_EQ(screen.CursorRow(), lowest + 1) << screen.Text();
     EXPECT_EQ(screen.CursorCol(), 1);
     EXPECT_FALSE(dir.Exists("a.tmp"));
     EXPECT_TRUE(dir.Exists("b.tmp"));
@@ -304,6 +309,61 @@ TEST(Terminal, ASearchThatCannotStartSaysWhyUnderTheReport) {
   while (row < 25 && Trimmed(screen.RowText(row)) != "No Files!") ++row;
   ASSERT_LT(row, 25);
   EXPECT_EQ(Trimmed(screen.RowText(row + 1)), "vorlix: cannot search nosuchdir: No such file or directory");
+}
+
+}  // namespace
+}  // namespace vorlix::testsupport
+
+namespace vorlix::testsupport {
+namespace {
+
+// The entry form where no form can be drawn (an output that is no terminal,
+// a terminal that cannot place its cursor): one line on standard error that
+// says why, status 1, and nothing drawn. Keys from a pipe do not matter
+// while the output is a terminal: the form is drawn as ever.
+TEST(Terminal, TheEntryFormWhereItCannotBeDrawnIsRefusedOnStandardError) {
+  const std::string refusal =
+      "vorlix: the entry form needs a terminal with cursor addressing; give MASK DATE-OR-DAYS FLAG";
+  struct Case {
+    const char* name;
+    std::string term;
+    std::string script;
+    // The rows shown, from the top; none: the form is drawn.
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"TERM=dumb", "dumb", "\"$V\"; echo \"status $?\"", {refusal, "status 1"}},
+      // wc counts what reached the pipe or the file: nothing.
+      {"output to a pipe", "xterm", "{ \"$V\"; echo \"status $?\" >&2; } | wc -c", {refusal, "status 1", "0"}},
+      {"output to a file", "xterm", "\"$V\" > out.txt; echo \"status $?\"; wc -c < out.txt", {refusal, "status 1", "0"}},
+      {"keys from a pipe", "xterm", "printf '\\033' | \"$V\"; echo \"status $?\"", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.AddFile("a.tmp", 10, 100);
+    PtyOptions options = Options(dir, {});
+    options.env = {{"TERM", c.term}, {"LANG", "C.UTF-8"}, {"V", VORLIX_BINARY}};
+    options.argv = {"/bin/sh", "-c", c.script};
+    options.cols = 120;  // the refusal on one row
+    PtySession s(options);
+    EXPECT_EQ(s.Wait(), 0);
+    const VtermScreen& screen = s.Screen();
+    EXPECT_TRUE(dir.Exists("a.tmp"));
+    if (c.rows.empty()) {
+      EXPECT_TRUE(screen.Contains("Esc = Abort")) << screen.Text();
+      EXPECT_TRUE(screen.Contains("Program Terminated (Escape Key Was Pressed)")) << screen.Text();
+      EXPECT_TRUE(screen.Contains("status 1")) << screen.Text();
+      EXPECT_FALSE(screen.Contains(refusal));
+      continue;
+    }
+    std::vector<std::string> rows;
+    for (int row = 1; row <= static_cast<int>(c.rows.size()) + 1; ++row) rows.push_back(Trimmed(screen.RowText(row)));
+    std::vector<std::string> expected = c.rows;
+    expected.push_back("");
+    EXPECT_EQ(rows, expected) << screen.Text();
+    EXPECT_EQ(s.Output().find('\x1b'), std::string::npos) << s.Output();
+  }
 }
 
 }  // namespace

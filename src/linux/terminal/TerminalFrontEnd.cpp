@@ -327,6 +327,9 @@ void TerminalFrontEnd::BellRung() { Tone(); }
 
 void TerminalFrontEnd::ErrorOutputBegins(const std::vector<std::string>&) {
   if (renderer_) renderer_->SetRowOffset(0);
+  // The report is drawn at the top, over what was there: the shell's prompt
+  // goes below everything drawn, not onto the old text under the report.
+  leavesBelowDrawn_ = true;
 }
 
 void TerminalFrontEnd::Finish() { Flush(); }
@@ -342,7 +345,8 @@ void TerminalFrontEnd::Restore() {
   if (!started_) return;
   RemoveResizeHandler();
   std::string sequence;
-  if (renderer_) sequence = endsBySignal_ ? renderer_->LeaveSequence() : renderer_->RestoreSequence();
+  if (renderer_)
+    sequence = endsBySignal_ || leavesBelowDrawn_ ? renderer_->LeaveSequence() : renderer_->RestoreSequence();
   sequence += KeyModesOff(modes_);
   if (modes_.Active()) {
     modes_.SetRestoreSequence(sequence);

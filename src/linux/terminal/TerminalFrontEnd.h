@@ -106,7 +106,8 @@ class TerminalFrontEnd : public FrontEnd, public ConsoleEvents, public TerminalR
   // ConsoleEvents
   void BellRung() override;
   // Error output is drawn at the top of the screen: on a terminal with
-  // fewer rows than the model, the model's top rows are shown from now on.
+  // fewer rows than the model, the model's top rows are shown from now on,
+  // and Restore puts the cursor on a fresh line below everything drawn.
   void ErrorOutputBegins(const std::vector<std::string>& lines) override;
 
   // TerminalRenderer::Pacing
@@ -177,6 +178,7 @@ class TerminalFrontEnd : public FrontEnd, public ConsoleEvents, public TerminalR
   bool started_ = false;
   bool restored_ = false;
   bool endsBySignal_ = false;
+  bool leavesBelowDrawn_ = false;
   bool resizeHandler_ = false;
   struct sigaction previousResize_{};
 };

@@ -39,7 +39,48 @@ void WriteRestoreBytes(int fd, const char* data, std::size_t size) {
   }
 }
 
+// The signals blocked while a handler of these modes runs: every signal
+// that ends the process, the stop and the continue. Never SIGTTOU: raw
+// mode taken again in the background must stop the program at the
+// tcsetattr until it is in the foreground.
+sigset_t HandlerMask() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig = 1; sig < NSIG; ++sig)
+    if (TerminalModes::EndsTheProcess(sig)) sigaddset(&set, sig);
+  sigaddset(&set, SIGTSTP);
+  sigaddset(&set, SIGCONT);
+  return set;
+}
+
+// A fault of the instruction itself, which comes again when the handler
+// returns (with the default action by then): the core dump then shows the
+// place of the fault.
+bool RepeatsOnReturn(int sig, const siginfo_t* info) {
+  const bool fault = sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL;
+  // si_code > 0: raised by the kernel, not sent by kill, raise or abort.
+  return fault && info != nullptr && info->si_code > 0;
+}
+
 }  // namespace
+
+bool TerminalModes::EndsTheProcess(int sig) {
+  if (sig < 1 || sig >= NSIG) return false;
+  switch (sig) {
+    case SIGKILL:
+    case SIGSTOP:
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU:
+    case SIGCONT:
+    case SIGCHLD:
+    case SIGURG:
+    case SIGWINCH:
+      return false;
+    default:
+      return true;
+  }
+}
 
 TerminalModes::TerminalModes(int terminalFd, int outputFd) : terminalFd_(terminalFd), outputFd_(outputFd) {}
 
@@ -64,12 +105,13 @@ bool TerminalModes::EnableSignalKeys() {
   if (!active_) return false;
   // Watching: the terminal has its own modes, signal keys and all.
   if (!changesModes_) return true;
-  // The stop handler takes raw_ again at a continue: it must never see it
-  // half-written.
+  // The stop and continue handlers take raw_ again at a continue: they
+  // must never see it half-written.
   sigset_t block;
   sigset_t old;
   sigemptyset(&block);
   sigaddset(&block, SIGTSTP);
+  sigaddset(&block, SIGCONT);
   ::pthread_sigmask(SIG_BLOCK, &block, &old);
   raw_ = SignalKeyModes(raw_);
   // TCSANOW: the keys waiting in the input stay where they are.
@@ -88,44 +130,61 @@ bool TerminalModes::Begin(bool changeModes) {
   if (::tcgetattr(terminalFd_, &saved_) != 0) return false;
   changesModes_ = changeModes;
   raw_ = changeModes ? RawModes(saved_) : saved_;
-  if (changeModes) {
-    if (::tcsetattr(terminalFd_, TCSANOW, &raw_) != 0) return false;
-    // Keys typed before the program started answer none of its questions.
-    ::tcflush(terminalFd_, TCIFLUSH);
-  }
   if (::pipe2(continuePipe_, O_NONBLOCK | O_CLOEXEC) != 0) continuePipe_[0] = continuePipe_[1] = -1;
   active_ = true;
   activeModes.store(this);
-
-  struct sigaction action{};
-  action.sa_handler = &TerminalModes::OnSignal;
-  sigemptyset(&action.sa_mask);
-  for (int sig : Signals) sigaddset(&action.sa_mask, sig);  // one restore at a time
-  sigaddset(&action.sa_mask, SIGTSTP);                      // and no stop in the middle of it
-  action.sa_flags = 0;
-  for (std::size_t i = 0; i < 4; ++i) {
-    installed_[i] = false;
-    if (::sigaction(Signals[i], nullptr, &previous_[i]) != 0) continue;
-    // A signal that the caller ignores (nohup) stays ignored.
-    if (previous_[i].sa_handler == SIG_IGN) continue;
-    installed_[i] = ::sigaction(Signals[i], &action, nullptr) == 0;
+  // First the way back, then the change: a signal at any moment after the
+  // change finds the handler that undoes it.
+  InstallHandlers();
+  InstallJobControl();
+  if (changeModes) {
+    if (::tcsetattr(terminalFd_, TCSANOW, &raw_) != 0) {
+      Uninstall();
+      return false;
+    }
+    // Keys typed before the program started answer none of its questions.
+    ::tcflush(terminalFd_, TCIFLUSH);
   }
-  InstallStopHandler();
   return true;
 }
 
-void TerminalModes::InstallStopHandler() {
+void TerminalModes::InstallHandlers() {
+  struct sigaction action{};
+  action.sa_sigaction = &TerminalModes::OnSignal;
+  action.sa_mask = HandlerMask();  // one restore at a time, and no stop in the middle of it
+  action.sa_flags = SA_SIGINFO | SA_RESTART;
+  for (int sig = 1; sig < NSIG; ++sig) {
+    const auto i = static_cast<std::size_t>(sig);
+    installed_[i] = false;
+    if (!EndsTheProcess(sig)) continue;
+    // The signals that the C library keeps for itself are refused here.
+    if (::sigaction(sig, nullptr, &previous_[i]) != 0) continue;
+    // A signal that the caller ignores (nohup) stays ignored, and one with
+    // a handler of this process (a sanitizer's, a profiler's) keeps it.
+    if ((previous_[i].sa_flags & SA_SIGINFO) != 0 || previous_[i].sa_handler != SIG_DFL) continue;
+    installed_[i] = ::sigaction(sig, &action, nullptr) == 0;
+  }
+}
+
+void TerminalModes::InstallJobControl() {
   stopInstalled_ = false;
+  continueInstalled_ = false;
   if (continuePipe_[0] < 0) return;
+  struct sigaction action{};
+  action.sa_mask = HandlerMask();
+  action.sa_flags = SA_RESTART;
+  // Every continue, after a stop of any kind, is seen; the caller's own
+  // handler of SIGCONT (none, at a program's start) would be kept.
+  if (::sigaction(SIGCONT, nullptr, &previousContinue_) == 0 && previousContinue_.sa_handler == SIG_DFL &&
+      (previousContinue_.sa_flags & SA_SIGINFO) == 0) {
+    action.sa_handler = &TerminalModes::OnContinue;
+    continueInstalled_ = ::sigaction(SIGCONT, &action, nullptr) == 0;
+  }
   if (::sigaction(SIGTSTP, nullptr, &previousStop_) != 0) return;
   // Started without job control (SIGTSTP ignored): nothing would continue
   // a stopped program, so it never stops.
   if (previousStop_.sa_handler == SIG_IGN) return;
-  struct sigaction action{};
   action.sa_handler = &TerminalModes::OnStop;
-  sigemptyset(&action.sa_mask);
-  for (int sig : Signals) sigaddset(&action.sa_mask, sig);
-  action.sa_flags = 0;
   stopInstalled_ = ::sigaction(SIGTSTP, &action, nullptr) == 0;
 }
 
@@ -185,30 +244,49 @@ void TerminalModes::WriteLeave() const {
 void TerminalModes::Restore() {
   if (!active_) return;
   // No signal may restore half-way through this.
-  sigset_t block;
+  const sigset_t block = HandlerMask();
   sigset_t old;
-  sigemptyset(&block);
-  for (int sig : Signals) sigaddset(&block, sig);
-  sigaddset(&block, SIGTSTP);
-  ::sigprocmask(SIG_BLOCK, &block, &old);
+  ::pthread_sigmask(SIG_BLOCK, &block, &old);
   WriteRestore();
-  for (std::size_t i = 0; i < 4; ++i)
-    if (installed_[i]) ::sigaction(Signals[i], &previous_[i], nullptr);
+  Uninstall();
+  // A signal that came meanwhile now takes its ordinary course.
+  ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
+void TerminalModes::Uninstall() {
+  const sigset_t block = HandlerMask();
+  sigset_t old;
+  ::pthread_sigmask(SIG_BLOCK, &block, &old);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    const auto i = static_cast<std::size_t>(sig);
+    if (installed_[i]) ::sigaction(sig, &previous_[i], nullptr);
+    installed_[i] = false;
+  }
   if (stopInstalled_) ::sigaction(SIGTSTP, &previousStop_, nullptr);
+  if (continueInstalled_) ::sigaction(SIGCONT, &previousContinue_, nullptr);
   stopInstalled_ = false;
+  continueInstalled_ = false;
   activeModes.store(nullptr);
   active_ = false;
   for (int& fd : continuePipe_) {
     if (fd >= 0) ::close(fd);
     fd = -1;
   }
-  // A signal that came meanwhile now takes its ordinary course.
-  ::sigprocmask(SIG_SETMASK, &old, nullptr);
+  ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
-void TerminalModes::OnSignal(int sig) {
+void TerminalModes::OnSignal(int sig, siginfo_t* info, void*) {
   const int savedErrno = errno;
   if (TerminalModes* modes = activeModes.exchange(nullptr)) modes->WriteLeave();
+  if (RepeatsOnReturn(sig, info)) {
+    // The same fault again at once, by the default action.
+    struct sigaction dfl{};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(sig, &dfl, nullptr);
+    errno = savedErrno;
+    return;
+  }
   // End by the same signal, with its default action.
   RaiseWithDefaultAction(sig);
   errno = savedErrno;
@@ -223,22 +301,30 @@ void TerminalModes::OnStop(int) {
   sigset_t stop;
   sigemptyset(&stop);
   sigaddset(&stop, SIGTSTP);
-  // ... and here the program has been continued. A continue in the
-  // background stops again at the tcsetattr (SIGTTOU) until it is brought
-  // to the foreground.
-  ::sigprocmask(SIG_BLOCK, &stop, nullptr);
+  // ... and here the program has been continued. The continue handler
+  // (blocked until this one returns) takes raw mode again.
+  ::pthread_sigmask(SIG_BLOCK, &stop, nullptr);
   struct sigaction action{};
   action.sa_handler = &TerminalModes::OnStop;
-  sigemptyset(&action.sa_mask);
-  for (int sig : Signals) sigaddset(&action.sa_mask, sig);
-  action.sa_flags = 0;
+  action.sa_mask = HandlerMask();
+  action.sa_flags = SA_RESTART;
   ::sigaction(SIGTSTP, &action, nullptr);
-  if (modes && activeModes.load() == modes) {
-    if (modes->changesModes_) ::tcsetattr(modes->terminalFd_, TCSANOW, &modes->raw_);
-    const char byte = 'c';
-    [[maybe_unused]] const ssize_t n = ::write(modes->continuePipe_[1], &byte, 1);
-  }
+  if (modes && activeModes.load() == modes && !modes->continueInstalled_) modes->Continued();
   errno = savedErrno;
+}
+
+void TerminalModes::OnContinue(int) {
+  const int savedErrno = errno;
+  if (TerminalModes* modes = activeModes.load()) modes->Continued();
+  errno = savedErrno;
+}
+
+void TerminalModes::Continued() const {
+  // In the background the tcsetattr stops the program again (SIGTTOU)
+  // until it is brought to the foreground.
+  if (changesModes_) ::tcsetattr(terminalFd_, TCSANOW, &raw_);
+  const char byte = 'c';
+  [[maybe_unused]] const ssize_t n = ::write(continuePipe_[1], &byte, 1);
 }
 
 }  // namespace vorlix

@@ -7,22 +7,34 @@
 // processing stays as it was. Once no key will be read any more (an
 // automatic run under way), EnableSignalKeys() gives the terminal's signal
 // keys their meaning back: Ctrl-C, Ctrl-\ and Ctrl-Z raise their signals,
-// while echo stays off and nothing typed is flushed. Restore() writes the prepared restore sequence
-// (see SetRestoreSequence) to the output and puts the saved modes back. The
-// same happens when the process gets SIGINT, SIGTERM, SIGHUP or SIGQUIT: an
-// async-signal-safe handler restores the terminal and then lets the signal
-// take its default action, so the process still ends by that signal. (In
-// the program a LinuxRunControl stands before this handler: the first such
-// signal stops the run, which ends by it after its restore; a second one
-// comes here.)
+// while echo stays off and nothing typed is flushed. Restore() writes the
+// prepared restore sequence (see SetRestoreSequence) to the output and puts
+// the saved modes back.
+//
+// The same happens on every signal whose default action ends the process
+// (EndsTheProcess: SIGINT, SIGTERM, SIGPIPE, SIGXFSZ, SIGABRT, SIGSEGV, the
+// real-time signals ...): an async-signal-safe handler writes the leave
+// sequence, puts the saved modes back and then lets the signal take its
+// default course, so the process still ends by that signal. A fault that
+// the processor raised (SIGSEGV, SIGBUS, SIGFPE, SIGILL from the kernel)
+// comes again at once at the same instruction, by its default action. (In
+// the program a LinuxRunControl stands before this handler for SIGINT,
+// SIGTERM, SIGHUP and SIGQUIT: the first such signal stops the run, which
+// ends by it after its restore; a second one comes here.) Only a signal
+// whose action is the default one is taken: one that the caller ignores
+// (nohup) stays ignored, and one that already has a handler in this process
+// keeps it. The handlers are in place before raw mode is entered.
 //
 // Job control: on SIGTSTP (from outside, or raised by Suspend() when the
 // user types Ctrl-Z) the handler writes the prepared leave sequence, puts
-// the saved modes back and stops the process; when it is continued, the
-// handler takes raw mode again and writes a byte to a pipe (ContinueFd) that
-// the key wait (or, during a run, the next flush) looks at, so that the
-// redraw happens there and not in the handler. Watch() does all of this
-// without ever setting a mode, for a run that reads no key.
+// the saved modes back and stops the process. On SIGCONT, after that stop
+// or after any other (SIGSTOP from outside, where no handler runs), the
+// continue handler takes raw mode again and writes a byte to a pipe
+// (ContinueFd) that the key wait (or, during a run, the next flush) looks
+// at, so that the redraw happens there and not in the handler. Watch() does
+// all of this without ever setting a mode, for a run that reads no key.
+// Every handler is installed with SA_RESTART: a read or write under way
+// when the program was stopped goes on after the continue.
 #pragma once
 
 #include <signal.h>
@@ -43,9 +55,9 @@ class TerminalModes {
   TerminalModes(const TerminalModes&) = delete;
   TerminalModes& operator=(const TerminalModes&) = delete;
 
-  // Saves the modes, enters raw mode, discards the keys typed before (they
-  // were meant for no question of this run) and installs the signal
-  // handlers. False (and nothing changed) when the fd is not a terminal.
+  // Saves the modes, installs the signal handlers, then enters raw mode and
+  // discards the keys typed before (they were meant for no question of this
+  // run). False (and nothing changed) when the fd is not a terminal.
   // Only one TerminalModes can be entered at a time.
   bool Enter();
   // The same for a run that reads no key: the handlers, the sequences and
@@ -94,19 +106,31 @@ class TerminalModes {
   static termios SignalKeyModes(const termios& raw);
   const termios& SavedModes() const { return saved_; }
 
+  // Whether the default action of `sig` ends the process (with or without
+  // a core dump): every signal but SIGKILL, the stop and continue signals,
+  // and those ignored by default (SIGCHLD, SIGURG, SIGWINCH).
+  static bool EndsTheProcess(int sig);
+
  private:
   struct Sequence {
     std::array<char, Capacity> bytes{};
     std::size_t size = 0;
   };
 
-  static void OnSignal(int sig);
+  static void OnSignal(int sig, siginfo_t* info, void* context);
   static void OnStop(int sig);
+  static void OnContinue(int sig);
+  // What a continue does: raw mode again (when modes are changed) and a
+  // byte in the continue pipe.
+  void Continued() const;
   void WriteRestore() const;
   // The leave sequence (or the restore sequence and a line end) and the
   // saved modes.
   void WriteLeave() const;
-  void InstallStopHandler();
+  void InstallHandlers();
+  void InstallJobControl();
+  // Puts back the previous handlers and closes the continue pipe.
+  void Uninstall();
   bool Begin(bool changeModes);
 
   int terminalFd_;
@@ -125,9 +149,11 @@ class TerminalModes {
   int continuePipe_[2] = {-1, -1};
   struct sigaction previousStop_{};
   bool stopInstalled_ = false;
-  static constexpr int Signals[4] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-  std::array<struct sigaction, 4> previous_{};
-  std::array<bool, 4> installed_{};
+  struct sigaction previousContinue_{};
+  bool continueInstalled_ = false;
+  // Indexed by signal number: the action found, and whether ours replaced it.
+  std::array<struct sigaction, NSIG> previous_{};
+  std::array<bool, NSIG> installed_{};
 };
 
 }  // namespace vorlix
