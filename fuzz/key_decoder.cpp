@@ -4,7 +4,11 @@
 //   between: every key must be one the keyboard layer knows, and nothing may
 //   be held once the last wait has run out;
 // - a random run of known keys and malformed sequences, split the same way:
-//   the keys that come out must be exactly the keys that went in.
+//   the keys that come out must be exactly the keys that went in. From a
+//   pipe an Esc is Esc and the byte after it a key of its own unless a key
+//   sequence the decoder knows follows, and any other sequence is Esc: the
+//   run then holds only what a pipe gives as a terminal does, and an Esc
+//   before a key of its own.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdio>
@@ -55,6 +59,7 @@ void TakeAll(KeyDecoder& decoder, std::vector<KeyPress>& keys) {
 struct Token {
   std::string bytes;
   std::vector<KeyPress> keys;  // as from a terminal; a line feed is no key from a pipe
+  bool pipeAlike = true;       // a pipe gives the same keys
 };
 
 KeyPress Ch(std::uint8_t c) { return KeyPress{c, 0}; }
@@ -65,14 +70,28 @@ const std::vector<Token>& Tokens() {
   static const std::vector<Token> tokens = {
       {"\r", {Ch(Key::Enter)}}, {"\t", {Ch(Key::Tab)}}, {"\x7f", {Ch(Key::Backspace)}},
       {"\x08", {Ch(Key::Backspace)}}, {"\n", {Ch(Key::CtrlJ)}}, {"\x01", {Ch(Key::CtrlA)}},
-      {"\x11", {Ch(Key::CtrlQ)}}, {"\x1a", {Ch(Key::CtrlZ)}}, {"\x1bq", {Ext(Scan::Alt('q'))}},
-      {"\x1bm", {Ext(Scan::Alt('m'))}}, {"\xc3\xa4", {Ch(132)}}, {"\xe2\x95\x90", {Ch(205)}}, {"\xe2\x82\xac", {}},
+      {"\x11", {Ch(Key::CtrlQ)}}, {"\x1a", {Ch(Key::CtrlZ)}}, {"\x1bq", {Ext(Scan::Alt('q'))}, false},
+      {"\x1bm", {Ext(Scan::Alt('m'))}, false}, {"\xc3\xa4", {Ch(132)}}, {"\xe2\x95\x90", {Ch(205)}},
+      {"\xe2\x82\xac", {}},
       {"\x1b[Z", {Ext(Scan::ShiftTab)}}, {"\x1b[A", {Ext(Scan::Up)}}, {"\x1bOB", {Ext(Scan::Down)}},
       {"\x1b[1;5D", {Ext(Scan::CtrlLeft)}}, {"\x1b[1;5F", {Ext(Scan::CtrlEnd)}}, {"\x1b[5;5~", {Ext(Scan::CtrlPgUp)}},
       {"\x1b[3~", {Ext(Scan::Del)}}, {"\x1bOP", {Ext(Scan::F1)}}, {"\x1b[21~", {Ext(Scan::F10)}},
       {"\x1b[24~", {Ext(Scan::F12)}}, {"\x1b[1;2P", {Ext(Scan::ShiftF1)}}, {"\x1b[15;5~", {Ext(Scan::CtrlF(5))}},
-      {"\x1b[1;3S", {Ext(Scan::AltF(4))}}, {"\x9b" "A", {Ext(Scan::Up)}}, {"\x1b[M !!", {}}, {"\x1b[?5;1R", {}},
-      {"\x1b]0;t\x07", {}}, {"\x1bP1$r\x1b\\", {}}, {"\x1b\x1b[\"Z", {}},
+      {"\x1b[1;3S", {Ext(Scan::AltF(4))}}, {"\x9b" "A", {Ext(Scan::Up)}, false}, {"\x1b[M !!", {}, false},
+      {"\x1b[?5;1R", {}, false}, {"\x1b]0;t\x07", {}, false}, {"\x1bP1$r\x1b\\", {}, false},
+      {"\x1b\x1b[\"Z", {}, false},
+  };
+  return tokens;
+}
+
+// What only a pipe gives: an Esc before a byte that begins no sequence is
+// Esc, and that byte a key of its own.
+const std::vector<Token>& PipeTokens() {
+  static const std::vector<Token> tokens = {
+      {"\x1bq", {Ch(Key::Esc), Ch('q')}},
+      {"\x1b\r", {Ch(Key::Esc), Ch(Key::Enter)}},
+      {"\x1b\n", {Ch(Key::Esc)}},
+      {"\x1b.", {Ch(Key::Esc), Ch('.')}},
   };
   return tokens;
 }
@@ -132,16 +151,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   std::vector<KeyPress> expected;
   const int count = data.ConsumeIntegralInRange<int>(0, 40);
   for (int i = 0; i < count && data.remaining_bytes() > 0; ++i) {
+    const bool pipe = input == KeyDecoder::Input::Pipe;
     const int kind = data.ConsumeIntegralInRange<int>(0, 2);
     if (kind == 0) {
       const char c = static_cast<char>(data.ConsumeIntegralInRange<int>(0x20, 0x7E));
       stream += c;
       expected.push_back(Ch(static_cast<unsigned char>(c)));
-    } else if (kind == 1) {
-      const Token& t = Tokens()[data.ConsumeIntegralInRange<std::size_t>(0, Tokens().size() - 1)];
+    } else if (kind == 1 || pipe) {
+      const std::vector<Token>& from = pipe && kind == 2 ? PipeTokens() : Tokens();
+      const Token& t = from[data.ConsumeIntegralInRange<std::size_t>(0, from.size() - 1)];
+      if (pipe && !t.pipeAlike) continue;
       stream += t.bytes;
       for (KeyPress k : t.keys)
-        if (k.ch != 10 || input == KeyDecoder::Input::Terminal) expected.push_back(k);
+        if (k.ch != 10 || !pipe) expected.push_back(k);
     } else {
       stream += MalformedCsi(data);
     }
