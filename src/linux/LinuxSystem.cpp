@@ -42,6 +42,11 @@ LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd, 
     if (readsKeys && isatty(inputFd) == 1) {
       inputModes_ = std::make_unique<TerminalModes>(inputFd, errorFd);
       if (!inputModes_->Enter()) inputModes_.reset();
+      // The output goes to a file or a pipe while the keys come from a
+      // terminal: the questions are shown there too, so that the user sees
+      // what each key answers. (A console on the error output, with
+      // records on the output, is seen there already.)
+      if (isatty(outputFd) != 1 && outputFd != errorFd) stream->SetEcho(QuestionEcho::ForKeysFrom(inputFd, errorFd));
     }
     screen = std::make_unique<TextScreen>(25, false);
     stream->Attach(*screen);
