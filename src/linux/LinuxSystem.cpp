@@ -61,7 +61,8 @@ LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd, 
   // back as far as they can; at the continue, the keys typed meanwhile go
   // (they answered nothing the user could see: a key typed at a stopped
   // program never confirms a deletion), and a terminal's picture is drawn
-  // again (a stream's output needs nothing).
+  // again (a stream's output needs nothing, its echo of the question on
+  // the keys' terminal shows it again).
   LinuxKeySource* keyboard = keys.get();
   if (terminal_ != nullptr && terminal_->Modes().Active()) {
     TerminalFrontEnd* shown = terminal_;
@@ -70,7 +71,11 @@ LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd, 
       shown->Resumed();
     });
   } else if (inputModes_) {
-    keys->SetJobControl(*inputModes_, [keyboard] { keyboard->DiscardWaiting(); });
+    StreamFrontEnd* written = stream_;
+    keys->SetJobControl(*inputModes_, [written, keyboard] {
+      keyboard->DiscardWaiting();
+      written->Resumed();
+    });
   }
   speaker = std::make_unique<LinuxSpeaker>(*frontEnd);
   KeySource* keySource = keys.get();

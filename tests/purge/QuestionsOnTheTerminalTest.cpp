@@ -95,6 +95,28 @@ TEST(QuestionsOnTheTerminal, TheWarningAndItsQuestion) {
   EXPECT_FALSE(dir.Exists("f1.tmp"));
 }
 
+// Ctrl-Z at a question, then fg: the question is asked again below the
+// shell's lines, and the next key answers it.
+TEST(QuestionsOnTheTerminal, AContinueAsksAgain) {
+  TempDir dir;
+  AddOldFiles(dir);
+  PtySession s(InBash(dir, "set -m; \"$V\" 'f*.tmp' 30 M > out.txt; echo stopped; read go; fg > /dev/null"));
+  ASSERT_TRUE(s.WaitFor("Erase f1.tmp")) << s.Screen().Text();
+  s.Send("\x1a");
+  ASSERT_TRUE(s.WaitFor("stopped")) << s.Screen().Text();
+  s.Send("\n");
+  ASSERT_TRUE(s.WaitUntil([&] {
+    const std::string screen = s.Screen().Text();
+    return screen.find("Erase f1.tmp", screen.find("stopped")) != std::string::npos;
+  })) << s.Screen().Text();
+  s.Send("y");
+  ASSERT_TRUE(s.WaitFor("Erase f2.tmp")) << s.Screen().Text();
+  s.Send("nn");
+  EXPECT_EQ(s.Wait(), 0) << s.Screen().Text();
+  EXPECT_FALSE(dir.Exists("f1.tmp"));
+  EXPECT_TRUE(dir.Exists("f2.tmp"));
+}
+
 // Runs that read no key from the terminal leave it blank: the output's
 // lines are the file's alone.
 TEST(QuestionsOnTheTerminal, NothingWhenNoKeyComesFromTheTerminal) {

@@ -39,9 +39,9 @@ QuestionEcho::~QuestionEcho() {
 }
 
 void QuestionEcho::LineOut(std::string_view text) {
-  if (lineOpen_) {
+  if (!openLine_.empty()) {
     Write(text);
-    lineOpen_ = false;
+    openLine_.clear();
     return;
   }
   waiting_.emplace_back(text);
@@ -53,9 +53,11 @@ void QuestionEcho::KeyAwaited(std::string_view text) {
   for (const std::string& line : waiting_) shown += line;
   waiting_.clear();
   shown += text;
-  if (!text.empty()) lineOpen_ = true;
+  openLine_ += text;
   Write(shown);
 }
+
+void QuestionEcho::ShowAgain() { Write(openLine_); }
 
 void QuestionEcho::Write(std::string_view text) {
   if (failed_ || text.empty()) return;

@@ -8,7 +8,8 @@
 // (the question) go to the terminal, and the rest of that line (the answer)
 // follows at its end. Lines after the last question are never shown: the
 // terminal gets the questions and what leads to them, the output everything.
-// Nothing else is sent to the terminal; a write that fails ends the echo
+// After a stop and continue the open question is shown again, on the line
+// where the shell left the cursor. Nothing else is sent to the terminal; a write that fails ends the echo
 // and never the run.
 #pragma once
 
@@ -40,6 +41,9 @@ class QuestionEcho {
   // The text put out when a key is awaited: the start of the current line
   // (empty when nothing new of it is to be seen).
   void KeyAwaited(std::string_view text);
+  // The program went on after a stop: the shell wrote its lines since, so
+  // the start of the open line (a question) is written again.
+  void ShowAgain();
 
  private:
   void Write(std::string_view text);
@@ -48,8 +52,9 @@ class QuestionEcho {
   bool owned_;
   // Lines put out since the last key wait, not yet on the terminal.
   std::deque<std::string> waiting_;
-  // The current line's start is on the terminal: its end goes there too.
-  bool lineOpen_ = false;
+  // The current line's start shown on the terminal (its end goes there
+  // too); empty when it showed nothing of it.
+  std::string openLine_;
   bool failed_ = false;
 };
 

@@ -63,6 +63,10 @@ class StreamFrontEnd : public FrontEnd, public ScreenObserver, public ConsoleEve
 
   // Shows the questions on the keys' terminal as well (null: no echo).
   void SetEcho(std::unique_ptr<QuestionEcho> echo) { echo_ = std::move(echo); }
+  // The program went on after a stop: the echo shows its question again.
+  void Resumed() {
+    if (echo_) echo_->ShowAgain();
+  }
 
   // The current line as it would be written now (without "\n").
   std::string CurrentLine() const;
