@@ -42,6 +42,11 @@ LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd, 
     if (readsKeys && isatty(inputFd) == 1) {
       inputModes_ = std::make_unique<TerminalModes>(inputFd, errorFd);
       if (!inputModes_->Enter()) inputModes_.reset();
+      // The output goes to a file or a pipe while the keys come from a
+      // terminal: the questions are shown there too, so that the user sees
+      // what each key answers. (A console on the error output, with
+      // records on the output, is seen there already.)
+      if (isatty(outputFd) != 1 && outputFd != errorFd) stream->SetEcho(QuestionEcho::ForKeysFrom(inputFd, errorFd));
     }
     screen = std::make_unique<TextScreen>(25, false);
     stream->Attach(*screen);
@@ -56,7 +61,8 @@ LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd, 
   // back as far as they can; at the continue, the keys typed meanwhile go
   // (they answered nothing the user could see: a key typed at a stopped
   // program never confirms a deletion), and a terminal's picture is drawn
-  // again (a stream's output needs nothing).
+  // again (a stream's output needs nothing, its echo of the question on
+  // the keys' terminal shows it again).
   LinuxKeySource* keyboard = keys.get();
   if (terminal_ != nullptr && terminal_->Modes().Active()) {
     TerminalFrontEnd* shown = terminal_;
@@ -65,7 +71,11 @@ LinuxSystem::LinuxSystem(int inputFd, int outputFd, int errorFd, int recordsFd, 
       shown->Resumed();
     });
   } else if (inputModes_) {
-    keys->SetJobControl(*inputModes_, [keyboard] { keyboard->DiscardWaiting(); });
+    StreamFrontEnd* written = stream_;
+    keys->SetJobControl(*inputModes_, [written, keyboard] {
+      keyboard->DiscardWaiting();
+      written->Resumed();
+    });
   }
   speaker = std::make_unique<LinuxSpeaker>(*frontEnd);
   KeySource* keySource = keys.get();

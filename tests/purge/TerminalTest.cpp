@@ -113,7 +113,11 @@ TEST(Terminal, KeysFromTheTerminalAreReadRawWhenTheOutputGoesToAFile) {
   ASSERT_TRUE(s.WaitFor("status 1")) << s.Screen().Text();
   EXPECT_EQ(s.Wait(), 0);
   EXPECT_TRUE(dir.Exists("b.tmp"));
-  EXPECT_FALSE(s.Screen().Contains("y")) << "no echo";
+  // The question is on the terminal too, with the program's answer after it
+  // and no echo of the keys.
+  EXPECT_TRUE(s.Screen().Contains("? Yes")) << s.Screen().Text();
+  EXPECT_FALSE(s.Screen().Contains("? y")) << "no echo\n" << s.Screen().Text();
+  EXPECT_FALSE(s.Screen().Contains("^[")) << "no echo\n" << s.Screen().Text();
   // The terminal's modes are as they were.
   ExpectModesAsFound(dir);
 }

@@ -89,11 +89,13 @@ std::string StreamFrontEnd::CurrentLine() const { return LineText(line_.size());
 bool StreamFrontEnd::LineHoldsAnything() const { return !std::all_of(line_.begin(), line_.end(), IsBlank); }
 
 void StreamFrontEnd::WriteLine() {
+  const std::size_t from = out_.size();
   if (shown_.empty()) {
     // Nothing of the line went out yet: its text goes straight to the output.
     AppendLineText(out_, line_.size());
     out_ += '\n';
     ResetLine();
+    if (echo_) echo_->LineOut(std::string_view(out_).substr(from));
     FlushWhenDue();
     return;
   }
@@ -109,6 +111,7 @@ void StreamFrontEnd::WriteLine() {
   out_ += '\n';
   shown_.clear();
   ResetLine();
+  if (echo_) echo_->LineOut(std::string_view(out_).substr(from));
   FlushWhenDue();
 }
 
@@ -214,7 +217,9 @@ void StreamFrontEnd::Finish() {
 }
 
 void StreamFrontEnd::AwaitingKey() {
+  const std::size_t from = out_.size();
   ShowPrompt();
+  if (echo_) echo_->KeyAwaited(std::string_view(out_).substr(from));
   Flush();
 }
 

@@ -22,11 +22,17 @@
 // last write. So a reader that goes away leaves at most the lines of the
 // last 64 KiB, the last directory or the last tenth of a second unwritten,
 // and the run learns of it (OutputError) before it deletes much more.
+//
+// With an echo (SetEcho: the output is not the terminal the keys come
+// from), every piece of text put out is told to it too, the start of the
+// current line at a key wait apart from the lines that ended: it shows the
+// questions on the terminal. The output's bytes are the same with it.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +40,7 @@
 #include "common/platform/FrontEnd.h"
 #include "common/platform/ScreenObserver.h"
 #include "common/platform/TextScreen.h"
+#include "linux/terminal/QuestionEcho.h"
 
 namespace vorlix {
 
@@ -53,6 +60,13 @@ class StreamFrontEnd : public FrontEnd, public ScreenObserver, public ConsoleEve
   // from it. The console that writes on the screen is to tell this
   // front-end its events (the line ends above all).
   void Attach(TextScreen& screen);
+
+  // Shows the questions on the keys' terminal as well (null: no echo).
+  void SetEcho(std::unique_ptr<QuestionEcho> echo) { echo_ = std::move(echo); }
+  // The program went on after a stop: the echo shows its question again.
+  void Resumed() {
+    if (echo_) echo_->ShowAgain();
+  }
 
   // The current line as it would be written now (without "\n").
   std::string CurrentLine() const;
@@ -122,6 +136,7 @@ class StreamFrontEnd : public FrontEnd, public ScreenObserver, public ConsoleEve
   int outError_ = 0;
   // The start of the current line already written out (UTF-8).
   std::string shown_;
+  std::unique_ptr<QuestionEcho> echo_;
 };
 
 }  // namespace vorlix

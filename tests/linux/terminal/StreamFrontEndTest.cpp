@@ -12,6 +12,7 @@
 #include <ctime>
 #include <time.h>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "linux/system/LinuxClock.h"
 #include "linux/system/LinuxEnvironment.h"
 #include "linux/system/LinuxSpeaker.h"
+#include "linux/terminal/QuestionEcho.h"
 #include "linux/terminal/StreamFrontEnd.h"
 
 namespace vorlix {
@@ -166,6 +168,45 @@ TEST_F(StreamFrontEndTest, AQuestionIsSeenBeforeItIsAnswered) {
   console.WriteLine();
   EXPECT_EQ(Out(), "ARE YOU SURE YOU WANT TO CONTINUE? (Y or N) Yes\nErase A.TMP [12/31/1993] ? No    (1234)\n"
                    "Question?\nChangedn?\n");
+}
+
+// The echo on the keys' terminal: what leads to each key wait, the question
+// and its answer; never what follows the last question. The output's text
+// is the same as without it.
+TEST_F(StreamFrontEndTest, AnEchoShowsTheQuestionsAndWhatLeadsToThem) {
+  Capture terminal;
+  frontEnd.SetEcho(std::make_unique<QuestionEcho>(terminal.Fd(), false));
+  console.WriteLine("VORLIX");
+  console.WriteLine("WARNING:");
+  EXPECT_EQ(terminal.Text(), "") << "nothing before a key is awaited";
+  console.Write("CONTINUE? (Y or N) ");
+  frontEnd.AwaitingKey();
+  EXPECT_EQ(terminal.Text(), "VORLIX\nWARNING:\nCONTINUE? (Y or N)");
+  console.WriteLine("Yes");
+  EXPECT_EQ(terminal.Text(), "VORLIX\nWARNING:\nCONTINUE? (Y or N) Yes\n");
+  // A question changed before its shown part: written whole, as on the output.
+  console.Write("Erase A.TMP ? ");
+  frontEnd.AwaitingKey();
+  SayAt(1, console.CursorRow(), "Erase B");
+  console.WriteLine();
+  console.WriteLine("Total Files Erased: 1");
+  frontEnd.Finish();
+  const std::string asked = "VORLIX\nWARNING:\nCONTINUE? (Y or N) Yes\nErase A.TMP ?\nErase B.TMP ?\n";
+  EXPECT_EQ(terminal.Text(), asked);
+  EXPECT_EQ(Out(), asked + "Total Files Erased: 1\n");
+}
+
+TEST_F(StreamFrontEndTest, AnEchoKeepsTheLastLinesBeforeAQuestion) {
+  Capture terminal;
+  frontEnd.SetEcho(std::make_unique<QuestionEcho>(terminal.Fd(), false));
+  std::string kept;
+  for (std::size_t n = 1; n <= QuestionEcho::KeptLines + 5; ++n) {
+    console.WriteLine("line " + std::to_string(n));
+    if (n > 5) kept += "line " + std::to_string(n) + "\n";
+  }
+  // A key wait with no question of its own shows them all the same.
+  frontEnd.AwaitingKey();
+  EXPECT_EQ(terminal.Text(), kept);
 }
 
 TEST_F(StreamFrontEndTest, CellWritesToOtherRowsAreNotShown) {
