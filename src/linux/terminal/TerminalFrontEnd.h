@@ -1,8 +1,8 @@
 // TerminalFrontEnd: shows the text screen model on the terminal that standard
 // output is. Its TerminalRenderer observes the model and turns the changes
 // into escape sequences; this class decides when they go out and does the
-// I/O: raw mode (TerminalModes) when keys are read, the terminal's size and colour count, the
-// cursor's starting place, resizes, and leaving the terminal as it was found.
+// I/O: raw mode (TerminalModes) when keys are read, the terminal's size,
+// colour count and sequences (TerminalCapabilities), the cursor's starting place, resizes, and leaving the terminal as it was found.
 // It hears the console's events: the bell rings the terminal's, and error
 // output, drawn from the top of the screen, has the model's top rows shown.
 //
@@ -28,6 +28,7 @@
 #include "common/platform/ConsoleEvents.h"
 #include "common/platform/FrontEnd.h"
 #include "common/platform/TextScreen.h"
+#include "linux/terminal/TerminalCapabilities.h"
 #include "linux/terminal/TerminalModes.h"
 #include "linux/terminal/TerminalRenderer.h"
 
@@ -162,6 +163,8 @@ class TerminalFrontEnd : public FrontEnd, public ConsoleEvents, public TerminalR
   int termCols_ = 80;
   int colours_ = 8;
   bool backColourErase_ = true;
+  // The sequences the terminal type has, learnt at Start.
+  TerminalCapabilities caps_ = TerminalCapabilities::Fallback();
   bool monochrome_ = false;
   bool answered_ = false;
   int startTermRow_ = 24;
