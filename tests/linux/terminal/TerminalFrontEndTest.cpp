@@ -15,6 +15,7 @@
 #include <atomic>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -324,14 +325,14 @@ TEST(TerminalFrontEnd, AResizeRedrawsFromTheModelAtTheNextFlush) {
 
 // The helper program under a shell that prints the terminal's modes before
 // and after it.
-testsupport::PtyOptions HelperUnderShell(const std::string& mode) {
+testsupport::PtyOptions HelperUnderShell(const std::string& mode, const std::string& term = "xterm") {
   const std::string script = "ulimit -c 0; before=$(stty -g); \"$HELPER\" " + mode +
                              "; status=$?; after=$(stty -g); "
                              "if [ \"$before\" = \"$after\" ]; then echo \"MODES SAME $status\"; "
                              "else echo \"MODES DIFFER $status\"; fi";
   testsupport::PtyOptions options;
   options.argv = {"/bin/sh", "-c", script};
-  options.env = {{"TERM", "xterm"}, {"HELPER", FRONTEND_HELPER}};
+  options.env = {{"TERM", term}, {"HELPER", FRONTEND_HELPER}};
   options.shownFirst = "$ earlier command\r\nearlier output\r\n";
   return options;
 }
@@ -370,6 +371,45 @@ TEST(TerminalFrontEnd, ASignalLeavesTheTerminalAsItWasFound) {
     term.Feed("\x1b[10;80HAB");
     EXPECT_EQ(term.At(10, 80).fg, -1);
     EXPECT_EQ(term.At(11, 1).ch, "B") << "autowrap is on";
+  }
+}
+
+TEST(TerminalFrontEnd, AnEndSendsOnlyTheSequencesTheTerminalTypeHas) {
+  struct Case {
+    std::string term;
+    bool shape;     // Ss, Se
+    bool shown;     // cnorm
+    bool autowrap;  // smam
+    bool keypad;    // rmkx
+  };
+  const Case cases[] = {
+      {"xterm-256color", true, true, true, true},
+      {"screen", false, true, false, true},
+      {"linux", false, true, true, false},
+      {"vt100", false, false, true, true},
+  };
+  for (const Case& c : cases) {
+    for (const bool signalled : {false, true}) {
+      SCOPED_TRACE(c.term + (signalled ? " SIGTERM" : ""));
+      PtySession session(HelperUnderShell(signalled ? "wait" : "key", c.term));
+      ASSERT_TRUE(session.WaitFor(signalled ? "READY" : "PRESS")) << session.Screen().Text();
+      const std::size_t start = session.Output().size();
+      if (signalled) {
+        ASSERT_EQ(::kill(HelperPid(session.Screen()), SIGTERM), 0);
+      } else {
+        session.Send("x");
+      }
+      ASSERT_TRUE(session.WaitFor("MODES SAME")) << session.Screen().Text();
+      EXPECT_EQ(session.Wait(), 0);
+      const std::string all = session.Output();
+      const std::string end = all.substr(start);
+      const auto has = [](const std::string& bytes, std::string_view s) { return bytes.find(s) != std::string::npos; };
+      EXPECT_EQ(has(all, "\x1b[4 q") || has(all, "\x1b[2 q"), c.shape);
+      EXPECT_EQ(has(end, "\x1b[0 q"), c.shape);
+      EXPECT_EQ(has(end, "\x1b[?25h"), c.shown);
+      EXPECT_EQ(has(end, "\x1b[?7h"), c.autowrap);
+      EXPECT_EQ(has(end, "\x1b[?1l\x1b>"), c.keypad);
+    }
   }
 }
 
