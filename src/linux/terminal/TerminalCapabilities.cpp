@@ -62,8 +62,8 @@ TerminalCapabilities FromEntry(const unibi_term* entry) {
     // Se gives the terminal's own shape back, which a shape of 0 is in
     // the fixed form.
     const std::string reset = Run(ExtendedString(entry, "Se"));
-    caps.cursorDefault = reset.empty() || Run(shape, 0) != terminal::CursorDefault ? reset
-                                                                                   : std::string(terminal::CursorDefault);
+    const bool fixedForm = !reset.empty() && Run(shape, 0) == terminal::CursorDefault;
+    caps.cursorDefault = fixedForm ? std::string(terminal::CursorDefault) : reset;
   }
   const char* normal = unibi_get_str(entry, unibi_cursor_normal);
   if (normal == nullptr) normal = unibi_get_str(entry, unibi_cursor_visible);

@@ -187,6 +187,8 @@ void TerminalFrontEnd::Start() {
   // The keyboard puts the keypad in application mode; an end by a signal
   // must take it out again.
   caps_ = TerminalCapabilities::Of(facts_.term);
+  const std::string codeset = TerminalCodeset::LocaleCodeset();
+  if (!TerminalCodeset::IsUtf8(codeset)) codeset_ = std::make_unique<TerminalCodeset>(codeset, facts_.term);
   modes_.SetRestoreSequence(caps_.keypadOff);
   // Without keys the modes are only watched: the end's sequences and the
   // stop's leave and redraw, with the terminal's own modes throughout.
@@ -224,6 +226,7 @@ void TerminalFrontEnd::Attach(TextScreen& screen) {
   renderer_ = std::make_unique<TerminalRenderer>(screen, termRows_, termCols_, monochrome_);
   renderer_->SetBackColourErase(backColourErase_);
   renderer_->SetCapabilities(caps_);
+  renderer_->SetCodeset(codeset_.get());
   // Without an answer the cursor's place is a guess, and guesses are not cached.
   if (answered_) renderer_->SetTerminalCursor(startTermRow_, startTermCol_);
   renderer_->SetPacing(this);

@@ -2,7 +2,8 @@
 // output is. Its TerminalRenderer observes the model and turns the changes
 // into escape sequences; this class decides when they go out and does the
 // I/O: raw mode (TerminalModes) when keys are read, the terminal's size,
-// colour count and sequences (TerminalCapabilities), the cursor's starting place, resizes, and leaving the terminal as it was found.
+// colour count and sequences (TerminalCapabilities), the locale's codeset
+// (TerminalCodeset, where it is not UTF-8), the cursor's starting place, resizes, and leaving the terminal as it was found.
 // It hears the console's events: the bell rings the terminal's, and error
 // output, drawn from the top of the screen, has the model's top rows shown.
 //
@@ -165,6 +166,8 @@ class TerminalFrontEnd : public FrontEnd, public ConsoleEvents, public TerminalR
   bool backColourErase_ = true;
   // The sequences the terminal type has, learnt at Start.
   TerminalCapabilities caps_ = TerminalCapabilities::Fallback();
+  // The locale's codeset, where it is not UTF-8 (learnt at Start).
+  std::unique_ptr<TerminalCodeset> codeset_;
   bool monochrome_ = false;
   bool answered_ = false;
   int startTermRow_ = 24;

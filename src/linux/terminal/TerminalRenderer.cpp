@@ -486,10 +486,10 @@ int TerminalRenderer::DrawCell(std::string& out, int modelRow, int col) {
     autowrap_ = Tri::Off;
   }
   if (twoCells && !wide) {
-    out += ' ';
+    AppendText(out, " ", 1);
   } else {
     cp437::Utf8Bytes buffer;
-    out += CellText(cell, glyph, buffer);
+    AppendText(out, CellText(cell, glyph, buffer), twoCells ? 2 : 1);
   }
   for (int c = col; c <= (twoCells ? col + 1 : col); ++c) {
     Shown& s = shown_[Index(modelRow, c)];
@@ -587,6 +587,14 @@ void TerminalRenderer::KeepCursorInView(std::string& out) {
   }
 }
 
+void TerminalRenderer::AppendText(std::string& out, std::string_view utf8, int columns) {
+  if (codeset_ == nullptr) {
+    out += utf8;
+  } else if (!utf8.empty()) {
+    codeset_->Append(out, utf8, columns);
+  }
+}
+
 void TerminalRenderer::ShowCrampedNotice(std::string& out) {
   ForgetTerminal();
   ClearTerminal(out);
@@ -626,7 +634,7 @@ void TerminalRenderer::DrawDamagedRows(std::string& out) {
         // less to rewrite than to skip.
         std::size_t cost = 0;
         if (CanRewriteGap(r, curCol_, c - 1, cost) && cost < MoveCost(c - curCol_)) {
-          for (int g = curCol_; g < c; ++g) out += Cp437Glyph(screen_.At(r, g).ch);
+          for (int g = curCol_; g < c; ++g) AppendText(out, Cp437Glyph(screen_.At(r, g).ch), 1);
           curCol_ = c;
         }
       }
@@ -666,6 +674,7 @@ void TerminalRenderer::Render(std::string& out) {
   // again, for the next render.)
   pending_ = false;
   DrawDamagedRows(out);
+  if (codeset_ != nullptr) codeset_->EndLineDrawing(out);
   PlaceCursor(out);
   if (autowrap_ != Tri::On) {
     out += caps_.autowrapOn;
@@ -688,6 +697,7 @@ std::string TerminalRenderer::RestoreSequence() const {
   s += caps_.cursorDefault;
   s += caps_.cursorShown;
   s += caps_.autowrapOn;
+  if (codeset_ != nullptr) s += codeset_->LineDrawingOff();
   return s;
 }
 

@@ -34,6 +34,9 @@
 //   terminal shows it; without a scroll region only whole-screen scrolls
 //   are real scrolls, any other is drawn again; with fewer than 16 colours
 //   a bright foreground is its normal colour in bold.
+// - Where the terminal's codeset is not UTF-8, the text goes through
+//   TerminalCodeset: frames in the line-drawing set, which each render
+//   leaves again at its end.
 // - The cursor's row is always in view: when the cursor goes below the
 //   terminal's last row, the terminal scrolls up as far as that takes (the
 //   top rows go into its scrollback, as a terminal's own output would push
@@ -63,6 +66,7 @@
 #include "common/platform/ScreenObserver.h"
 #include "common/platform/TextScreen.h"
 #include "linux/terminal/TerminalCapabilities.h"
+#include "linux/terminal/TerminalCodeset.h"
 
 namespace vorlix {
 
@@ -111,6 +115,9 @@ class TerminalRenderer : public ScreenObserver {
   // The sequences the terminal has (the fixed forms until told otherwise):
   // what it lacks is left out.
   void SetCapabilities(TerminalCapabilities caps) { caps_ = std::move(caps); }
+  // The codeset the cell text is written in, where it is not UTF-8 (none:
+  // UTF-8). The renderer does not own it.
+  void SetCodeset(TerminalCodeset* codeset) { codeset_ = codeset; }
 
   // Where the terminal's cursor stands (terminal row and column, from 1),
   // when that is known at the start.
@@ -233,6 +240,9 @@ class TerminalRenderer : public ScreenObserver {
   // Whether drawing at the terminal position would scroll the screen (the
   // bottom right cell of a terminal that wraps and cannot stop it).
   bool WrapsAway(int termRow, int col) const;
+  // Appends a character's UTF-8 text that takes `columns` columns, in the
+  // terminal's codeset.
+  void AppendText(std::string& out, std::string_view utf8, int columns);
   // Whether the cell was written and does not look blank.
   bool ShowsSomething(int row, int col) const;
   bool RowShowsSomething(int row) const;
@@ -271,6 +281,7 @@ class TerminalRenderer : public ScreenObserver {
   int termCols_;
   bool monochrome_;
   TerminalCapabilities caps_ = TerminalCapabilities::Fallback();
+  TerminalCodeset* codeset_ = nullptr;
   bool backColourErase_ = true;
   int rowOffset_;
   bool rowOffsetChosen_ = false;
