@@ -187,7 +187,7 @@ void TerminalFrontEnd::Start() {
   // The keyboard puts the keypad in application mode; an end by a signal
   // must take it out again.
   caps_ = TerminalCapabilities::Of(facts_.term);
-  const std::string codeset = TerminalCodeset::LocaleCodeset();
+  const std::string codeset = facts_.codeset ? *facts_.codeset : TerminalCodeset::LocaleCodeset();
   if (!TerminalCodeset::IsUtf8(codeset)) codeset_ = std::make_unique<TerminalCodeset>(codeset, facts_.term);
   modes_.SetRestoreSequence(caps_.keypadOff);
   // Without keys the modes are only watched: the end's sequences and the

@@ -43,6 +43,9 @@ struct TerminalFacts {
   // none leaves the terminal's modes as they are (no raw mode: from the
   // background a change of modes would stop the program).
   bool readsKeys = true;
+  // The codeset the terminal is written in; nothing: the codeset of the
+  // environment's locale.
+  std::optional<std::string> codeset = std::nullopt;
 };
 
 class TerminalFrontEnd : public FrontEnd, public ConsoleEvents, public TerminalRenderer::Pacing {

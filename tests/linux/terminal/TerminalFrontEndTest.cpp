@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <string>
@@ -321,6 +322,30 @@ TEST(TerminalFrontEnd, AResizeRedrawsFromTheModelAtTheNextFlush) {
   EXPECT_EQ(pty.term.At(3, 80).bg, 4);
   EXPECT_EQ(pty.term.At(3, 81).bg, -1) << "columns beyond the model are not drawn";
   fe.Restore();
+}
+
+TEST(TerminalFrontEnd, OutsideUtf8FramesUseTheLineDrawingSetAndNoC1Byte) {
+  PtyPair pty(25, 80);
+  TerminalFacts facts{"xterm", false};
+  facts.codeset = "ISO-8859-1";
+  TerminalFrontEnd fe(pty.slave, pty.slave, facts);
+  fe.AnswerWait = 0ms;
+  fe.Start();
+  TextScreen screen(fe.ScreenRows(), fe.Monochrome());
+  fe.Attach(screen);
+  Console console(screen, &fe);
+  console.SetAttribute(0x1F);
+  screen.SetCursor(1, 1);
+  console.WriteGlyphs("\xC9\xCD\xBB");  // code page 437: a double frame's top
+  fe.Flush();
+  fe.Restore();
+  const std::string bytes = pty.Drain();
+  EXPECT_EQ(pty.term.RowText(1), "┌─┐");
+  EXPECT_FALSE(std::any_of(bytes.begin(), bytes.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 0x80 && b <= 0x9F;
+  }));
+  EXPECT_GT(bytes.rfind("\x1b(B"), bytes.rfind("\x1b(0")) << "the set is left at the end";
 }
 
 // The helper program under a shell that prints the terminal's modes before
