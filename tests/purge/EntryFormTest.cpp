@@ -14,7 +14,7 @@ const std::string PgDnKey = "\x1b[6~";
 PtyOptions FormOptions(const TempDir& dir, int rows = 25) {
   PtyOptions options;
   options.argv = {VORLIX_BINARY};
-  options.env = {{"TERM", "xterm"}, {"LANG", "C.UTF-8"}};
+  options.env = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
   options.unset = {"COUNTRY", "NO_COLOR", "LC_ALL"};
   options.workdir = dir.Path();
   options.rows = rows;

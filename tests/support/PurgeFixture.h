@@ -24,13 +24,13 @@ inline ProcessResult Vorlix(const TempDir& dir, const std::vector<std::string>& 
 }
 
 // The options of a PtySession that runs vorlix in the directory with the
-// parameters, in a UTF-8 xterm, without the variables that change its texts
+// parameters, in a UTF-8 xterm of 256 colours, without the variables that change its texts
 // or colours.
 inline PtyOptions VorlixInTerminal(const TempDir& dir, const std::vector<std::string>& params) {
   PtyOptions options;
   options.argv = {VORLIX_BINARY};
   options.argv.insert(options.argv.end(), params.begin(), params.end());
-  options.env = {{"TERM", "xterm"}, {"LANG", "C.UTF-8"}};
+  options.env = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
   options.unset = {"COUNTRY", "NO_COLOR", "LC_ALL"};
   options.workdir = dir.Path();
   return options;

@@ -37,8 +37,8 @@ bool SameTerminal(int a, int b) {
 
 // What gives the keyboard's modes back at an end: the keypad, and bracketed
 // paste where the keys are read in raw mode on the terminal.
-std::string KeyModesOff(const TerminalModes& modes) {
-  std::string s(terminal::KeypadReset);
+std::string KeyModesOff(const TerminalModes& modes, const TerminalCapabilities& caps) {
+  std::string s(caps.keypadOff);
   if (modes.ChangesModes()) s += terminal::BracketedPasteOff;
   return s;
 }
@@ -186,13 +186,16 @@ void TerminalFrontEnd::Start() {
   lastWrite_ = Now();
   // The keyboard puts the keypad in application mode; an end by a signal
   // must take it out again.
-  modes_.SetRestoreSequence(terminal::KeypadReset);
+  caps_ = TerminalCapabilities::Of(facts_.term);
+  const std::string codeset = facts_.codeset ? *facts_.codeset : TerminalCodeset::LocaleCodeset();
+  if (!TerminalCodeset::IsUtf8(codeset)) codeset_ = std::make_unique<TerminalCodeset>(codeset, facts_.term);
+  modes_.SetRestoreSequence(caps_.keypadOff);
   // Without keys the modes are only watched: the end's sequences and the
   // stop's leave and redraw, with the terminal's own modes throughout.
   if (facts_.readsKeys) {
     // A paste then comes marked, so that a question can tell it from typing.
     if (modes_.Enter()) {
-      modes_.SetRestoreSequence(KeyModesOff(modes_));
+      modes_.SetRestoreSequence(KeyModesOff(modes_, caps_));
       WriteOut(terminal::BracketedPasteOn);
     }
   } else {
@@ -222,6 +225,8 @@ void TerminalFrontEnd::Attach(TextScreen& screen) {
   screen_ = &screen;
   renderer_ = std::make_unique<TerminalRenderer>(screen, termRows_, termCols_, monochrome_);
   renderer_->SetBackColourErase(backColourErase_);
+  renderer_->SetCapabilities(caps_);
+  renderer_->SetCodeset(codeset_.get());
   // Without an answer the cursor's place is a guess, and guesses are not cached.
   if (answered_) renderer_->SetTerminalCursor(startTermRow_, startTermCol_);
   renderer_->SetPacing(this);
@@ -279,10 +284,10 @@ void TerminalFrontEnd::Flush() {
   // leaves the cursor where this drawing puts it (or, for a signal, below
   // everything it drew).
   std::string restore = renderer_->RestoreSequence();
-  restore += KeyModesOff(modes_);
+  restore += KeyModesOff(modes_, caps_);
   modes_.SetRestoreSequence(restore);
   std::string leave = renderer_->LeaveSequence();
-  leave += KeyModesOff(modes_);
+  leave += KeyModesOff(modes_, caps_);
   modes_.SetLeaveSequence(leave);
   WriteOut(out_);
 }
@@ -347,7 +352,7 @@ void TerminalFrontEnd::Restore() {
   std::string sequence;
   if (renderer_)
     sequence = endsBySignal_ || leavesBelowDrawn_ ? renderer_->LeaveSequence() : renderer_->RestoreSequence();
-  sequence += KeyModesOff(modes_);
+  sequence += KeyModesOff(modes_, caps_);
   if (modes_.Active()) {
     modes_.SetRestoreSequence(sequence);
     modes_.Restore();

@@ -1,8 +1,9 @@
 // TerminalFrontEnd: shows the text screen model on the terminal that standard
 // output is. Its TerminalRenderer observes the model and turns the changes
 // into escape sequences; this class decides when they go out and does the
-// I/O: raw mode (TerminalModes) when keys are read, the terminal's size and colour count, the
-// cursor's starting place, resizes, and leaving the terminal as it was found.
+// I/O: raw mode (TerminalModes) when keys are read, the terminal's size,
+// colour count and sequences (TerminalCapabilities), the locale's codeset
+// (TerminalCodeset, where it is not UTF-8), the cursor's starting place, resizes, and leaving the terminal as it was found.
 // It hears the console's events: the bell rings the terminal's, and error
 // output, drawn from the top of the screen, has the model's top rows shown.
 //
@@ -28,6 +29,7 @@
 #include "common/platform/ConsoleEvents.h"
 #include "common/platform/FrontEnd.h"
 #include "common/platform/TextScreen.h"
+#include "linux/terminal/TerminalCapabilities.h"
 #include "linux/terminal/TerminalModes.h"
 #include "linux/terminal/TerminalRenderer.h"
 
@@ -41,6 +43,9 @@ struct TerminalFacts {
   // none leaves the terminal's modes as they are (no raw mode: from the
   // background a change of modes would stop the program).
   bool readsKeys = true;
+  // The codeset the terminal is written in; nothing: the codeset of the
+  // environment's locale.
+  std::optional<std::string> codeset = std::nullopt;
 };
 
 class TerminalFrontEnd : public FrontEnd, public ConsoleEvents, public TerminalRenderer::Pacing {
@@ -162,6 +167,10 @@ class TerminalFrontEnd : public FrontEnd, public ConsoleEvents, public TerminalR
   int termCols_ = 80;
   int colours_ = 8;
   bool backColourErase_ = true;
+  // The sequences the terminal type has, learnt at Start.
+  TerminalCapabilities caps_ = TerminalCapabilities::Fallback();
+  // The locale's codeset, where it is not UTF-8 (learnt at Start).
+  std::unique_ptr<TerminalCodeset> codeset_;
   bool monochrome_ = false;
   bool answered_ = false;
   int startTermRow_ = 24;

@@ -117,6 +117,20 @@ TerminalRenderer::TerminalRenderer(const TextScreen& screen, int termRows, int t
 
 int TerminalRenderer::DefaultRowOffset(int modelRows, int termRows) { return std::max(0, modelRows - termRows); }
 
+TerminalRenderer::Style TerminalRenderer::StyleFor(std::uint8_t attr) const {
+  Style style = StyleOf(attr, monochrome_);
+  if (!caps_.brightColours && style.fg >= 8) {
+    // Eight colours: the colour's normal shade, made bright as bold.
+    style.fg -= 8;
+    style.bold = true;
+  }
+  return style;
+}
+
+bool TerminalRenderer::WrapsAway(int termRow, int col) const {
+  return termRow == termRows_ && col >= termCols_ && caps_.wrapScrollsAtEnd && !caps_.HasAutowrapControl();
+}
+
 TerminalRenderer::Style TerminalRenderer::StyleOf(std::uint8_t attr, bool monochrome) {
   const int fg = attr & 0x0F;
   const int bg = (attr >> 4) & 0x07;
@@ -202,7 +216,7 @@ bool TerminalRenderer::ShowsSomething(int row, int col) const {
   const Cell cell = screen_.At(row, col);
   // A blank on black (or the terminal's own background) looks like
   // nothing drawn.
-  const Style style = StyleOf(cell.attr, monochrome_);
+  const Style style = StyleFor(cell.attr);
   return !((cell.ch == ' ' || cell.ch == 0) && style.bg <= 0 && !style.reverse && !style.underline);
 }
 
@@ -318,8 +332,10 @@ void TerminalRenderer::ScrollTerminal(int left, int top, int right, int bottom) 
   const int b = std::min(TerminalRow(bottom), termRows_);
   const int width = right - left + 1;
 
-  if (!fullWidth || a >= b) {
-    // The terminal cannot scroll part of a row: redraw the region instead.
+  const bool wholeScreen = a == 1 && b == termRows_;
+  if (!fullWidth || a >= b || (!wholeScreen && !caps_.scrollRegion)) {
+    // The terminal cannot scroll part of a row, nor part of the screen
+    // without a scroll region: the region is drawn again instead.
     // A cell now shows what moved into it, so it counts as written when
     // either it or the cell below it was.
     for (int r = top; r < bottom; ++r)
@@ -334,7 +350,7 @@ void TerminalRenderer::ScrollTerminal(int left, int top, int right, int bottom) 
   for (int r = top; r < bottom; ++r) std::copy_n(CellAt(written_, r + 1, left), width, CellAt(written_, r, left));
   std::fill_n(CellAt(written_, bottom, left), width, std::uint8_t{1});
 
-  if (a == 1 && b == termRows_) {
+  if (wholeScreen) {
     if (!regionFull_) ResetScrollRegion(queued_);
   } else {
     SetScrollRegion(queued_, a, b);
@@ -344,7 +360,7 @@ void TerminalRenderer::ScrollTerminal(int left, int top, int right, int bottom) 
   // needs no drawing.
   const int newRow = ModelRow(b);
   const Cell blank = screen_.At(bottom, left);
-  const Style blankStyle = StyleOf(blank.attr, monochrome_);
+  const Style blankStyle = StyleFor(blank.attr);
   const bool clean = newRow == bottom && ErasedLooksLike(blank, blankStyle) && (backColourErase_ || blankStyle.bg < 0);
   if (clean) SetStyle(queued_, blankStyle);
   MoveTo(queued_, b, 1);
@@ -379,7 +395,7 @@ bool TerminalRenderer::NeedsDraw(int row, int col) const {
   const CellGlyph g = screen_.GlyphAt(row, col);
   if (!(s.glyph == g)) return true;
   const bool sameText = g.part != CellGlyph::Code || Cp437Glyph(s.cell.ch) == Cp437Glyph(m.ch);
-  return !(sameText && StyleOf(s.cell.attr, monochrome_) == StyleOf(m.attr, monochrome_));
+  return !(sameText && StyleFor(s.cell.attr) == StyleFor(m.attr));
 }
 
 void TerminalRenderer::MoveTo(std::string& out, int termRow, int col) {
@@ -423,11 +439,7 @@ void TerminalRenderer::SetStyle(std::string& out, const Style& style) {
 
 void TerminalRenderer::SetScrollRegion(std::string& out, int top, int bottom) {
   if (!regionFull_ && regionTop_ == top && regionBottom_ == bottom) return;
-  out += terminal::Csi;
-  AppendInt(out, top);
-  out += ';';
-  AppendInt(out, bottom);
-  out += terminal::SetScrollRegion;
+  out += caps_.ScrollRegion(top, bottom);
   regionFull_ = false;
   regionTop_ = top;
   regionBottom_ = bottom;
@@ -435,7 +447,7 @@ void TerminalRenderer::SetScrollRegion(std::string& out, int top, int bottom) {
 }
 
 void TerminalRenderer::ResetScrollRegion(std::string& out) {
-  out += terminal::ResetScrollRegion;
+  out += caps_.FullScrollRegion(termRows_);
   regionFull_ = true;
   regionTop_ = regionBottom_ = 0;
   curRow_ = curCol_ = 0;
@@ -468,16 +480,16 @@ int TerminalRenderer::DrawCell(std::string& out, int modelRow, int col) {
   }
 
   MoveTo(out, TerminalRow(modelRow), col);
-  SetStyle(out, StyleOf(cell.attr, monochrome_));
-  if (last == termCols_ && autowrap_ != Tri::Off) {
-    out += terminal::AutowrapOff;
+  SetStyle(out, StyleFor(cell.attr));
+  if (last == termCols_ && autowrap_ != Tri::Off && caps_.HasAutowrapControl()) {
+    out += caps_.autowrapOff;
     autowrap_ = Tri::Off;
   }
   if (twoCells && !wide) {
-    out += ' ';
+    AppendText(out, " ", 1);
   } else {
     cp437::Utf8Bytes buffer;
-    out += CellText(cell, glyph, buffer);
+    AppendText(out, CellText(cell, glyph, buffer), twoCells ? 2 : 1);
   }
   for (int c = col; c <= (twoCells ? col + 1 : col); ++c) {
     Shown& s = shown_[Index(modelRow, c)];
@@ -502,7 +514,7 @@ bool TerminalRenderer::CanRewriteGap(int modelRow, int from, int to, std::size_t
     const Cell m = screen_.At(modelRow, c);
     // Only cells of code page glyphs, one column each, are rewritten.
     if (shown_[i].glyph.part != CellGlyph::Code || screen_.GlyphAt(modelRow, c).part != CellGlyph::Code) return false;
-    if (shown_[i].cell != m || !(StyleOf(m.attr, monochrome_) == style_)) return false;
+    if (shown_[i].cell != m || !(StyleFor(m.attr) == style_)) return false;
     cost += Cp437Glyph(m.ch).size();
   }
   return true;
@@ -512,7 +524,7 @@ void TerminalRenderer::PlaceCursor(std::string& out) {
   const std::uint16_t shape = screen_.CursorShape();
   if (shape & HiddenCursorBit) {
     if (cursorVisible_ != Tri::Off) {
-      out += terminal::CursorHidden;
+      out += caps_.cursorHidden;
       cursorVisible_ = Tri::Off;
     }
   } else {
@@ -520,11 +532,11 @@ void TerminalRenderer::PlaceCursor(std::string& out) {
                                  ? CursorStyle::Underline
                                  : CursorStyle::Block;
     if (cursorStyle_ != want) {
-      out += want == CursorStyle::Underline ? terminal::CursorUnderline : terminal::CursorBlock;
+      out += want == CursorStyle::Underline ? caps_.cursorUnderline : caps_.cursorBlock;
       cursorStyle_ = want;
     }
     if (cursorVisible_ != Tri::On) {
-      out += terminal::CursorShown;
+      out += caps_.cursorShown;
       cursorVisible_ = Tri::On;
     }
   }
@@ -575,10 +587,18 @@ void TerminalRenderer::KeepCursorInView(std::string& out) {
   }
 }
 
+void TerminalRenderer::AppendText(std::string& out, std::string_view utf8, int columns) {
+  if (codeset_ == nullptr) {
+    out += utf8;
+  } else if (!utf8.empty()) {
+    codeset_->Append(out, utf8, columns);
+  }
+}
+
 void TerminalRenderer::ShowCrampedNotice(std::string& out) {
   ForgetTerminal();
   ClearTerminal(out);
-  out += terminal::AutowrapOn;  // a terminal narrower than a line wraps it
+  out += caps_.autowrapOn;  // a terminal narrower than a line wraps it
   autowrap_ = Tri::On;
   for (const std::string_view line : CrampedNotice) {
     out += line;
@@ -608,13 +628,13 @@ void TerminalRenderer::DrawDamagedRows(std::string& out) {
     if (!RowVisible(r)) continue;
     const int t = TerminalRow(r);
     for (int c = lo; c <= hi; ++c) {
-      if (!NeedsDraw(r, c)) continue;
+      if (!NeedsDraw(r, c) || WrapsAway(t, c)) continue;
       if (curRow_ == t && curCol_ > 0 && curCol_ < c) {
         // A short run of cells that already show the right thing costs
         // less to rewrite than to skip.
         std::size_t cost = 0;
         if (CanRewriteGap(r, curCol_, c - 1, cost) && cost < MoveCost(c - curCol_)) {
-          for (int g = curCol_; g < c; ++g) out += Cp437Glyph(screen_.At(r, g).ch);
+          for (int g = curCol_; g < c; ++g) AppendText(out, Cp437Glyph(screen_.At(r, g).ch), 1);
           curCol_ = c;
         }
       }
@@ -654,9 +674,10 @@ void TerminalRenderer::Render(std::string& out) {
   // again, for the next render.)
   pending_ = false;
   DrawDamagedRows(out);
+  if (codeset_ != nullptr) codeset_->EndLineDrawing(out);
   PlaceCursor(out);
   if (autowrap_ != Tri::On) {
-    out += terminal::AutowrapOn;
+    out += caps_.autowrapOn;
     autowrap_ = Tri::On;
   }
 }
@@ -666,16 +687,17 @@ std::string TerminalRenderer::RestoreSequence() const {
   // cut short: a terminal's parser starts a new sequence at ESC whatever
   // state it is in, so no CAN is needed before it.
   std::string s(terminal::ResetAttributes);
-  s += terminal::ResetScrollRegion;
+  s += caps_.FullScrollRegion(termRows_);
   const Place cursor = CursorTarget();
   s += terminal::Csi;
   AppendInt(s, cursor.row);
   s += ';';
   AppendInt(s, cursor.col);
   s += terminal::CursorTo;
-  s += terminal::CursorDefault;
-  s += terminal::CursorShown;
-  s += terminal::AutowrapOn;
+  s += caps_.cursorDefault;
+  s += caps_.cursorShown;
+  s += caps_.autowrapOn;
+  if (codeset_ != nullptr) s += codeset_->LineDrawingOff();
   return s;
 }
 

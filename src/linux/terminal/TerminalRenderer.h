@@ -26,7 +26,17 @@
 // - Cells the program never wrote are never drawn over: the terminal's own
 //   text there (a shell's earlier output) stays, until a resize.
 // - Model row r is terminal row r - RowOffset(). Rows and columns outside the
-//   terminal are not drawn; the terminal never autowraps.
+//   terminal are not drawn; the terminal never autowraps where it can be
+//   told not to. Where it cannot, and writing its bottom right cell would
+//   scroll it, that cell is not drawn.
+// - Only the sequences the terminal has are sent (TerminalCapabilities):
+//   without a cursor shape or visibility control the cursor stays as the
+//   terminal shows it; without a scroll region only whole-screen scrolls
+//   are real scrolls, any other is drawn again; with fewer than 16 colours
+//   a bright foreground is its normal colour in bold.
+// - Where the terminal's codeset is not UTF-8, the text goes through
+//   TerminalCodeset: frames in the line-drawing set, which each render
+//   leaves again at its end.
 // - The cursor's row is always in view: when the cursor goes below the
 //   terminal's last row, the terminal scrolls up as far as that takes (the
 //   top rows go into its scrollback, as a terminal's own output would push
@@ -55,6 +65,8 @@
 
 #include "common/platform/ScreenObserver.h"
 #include "common/platform/TextScreen.h"
+#include "linux/terminal/TerminalCapabilities.h"
+#include "linux/terminal/TerminalCodeset.h"
 
 namespace vorlix {
 
@@ -99,6 +111,13 @@ class TerminalRenderer : public ScreenObserver {
   // Whether the terminal erases with the current background colour (bce):
   // then the blank line a scroll brings in needs no drawing. On by default.
   void SetBackColourErase(bool on) { backColourErase_ = on; }
+
+  // The sequences the terminal has (the fixed forms until told otherwise):
+  // what it lacks is left out.
+  void SetCapabilities(TerminalCapabilities caps) { caps_ = std::move(caps); }
+  // The codeset the cell text is written in, where it is not UTF-8 (none:
+  // UTF-8). The renderer does not own it.
+  void SetCodeset(TerminalCodeset* codeset) { codeset_ = codeset; }
 
   // Where the terminal's cursor stands (terminal row and column, from 1),
   // when that is known at the start.
@@ -215,6 +234,15 @@ class TerminalRenderer : public ScreenObserver {
   void DamageEveryRow();
   void ForgetTerminal();
   bool NeedsDraw(int row, int col) const;
+  // How the attribute is shown on this terminal: StyleOf, with a bright
+  // foreground as bold where the terminal has eight colours.
+  Style StyleFor(std::uint8_t attr) const;
+  // Whether drawing at the terminal position would scroll the screen (the
+  // bottom right cell of a terminal that wraps and cannot stop it).
+  bool WrapsAway(int termRow, int col) const;
+  // Appends a character's UTF-8 text that takes `columns` columns, in the
+  // terminal's codeset.
+  void AppendText(std::string& out, std::string_view utf8, int columns);
   // Whether the cell was written and does not look blank.
   bool ShowsSomething(int row, int col) const;
   bool RowShowsSomething(int row) const;
@@ -252,6 +280,8 @@ class TerminalRenderer : public ScreenObserver {
   int termRows_;
   int termCols_;
   bool monochrome_;
+  TerminalCapabilities caps_ = TerminalCapabilities::Fallback();
+  TerminalCodeset* codeset_ = nullptr;
   bool backColourErase_ = true;
   int rowOffset_;
   bool rowOffsetChosen_ = false;

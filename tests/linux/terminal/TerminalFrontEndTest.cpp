@@ -12,9 +12,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -322,16 +324,40 @@ TEST(TerminalFrontEnd, AResizeRedrawsFromTheModelAtTheNextFlush) {
   fe.Restore();
 }
 
+TEST(TerminalFrontEnd, OutsideUtf8FramesUseTheLineDrawingSetAndNoC1Byte) {
+  PtyPair pty(25, 80);
+  TerminalFacts facts{"xterm", false};
+  facts.codeset = "ISO-8859-1";
+  TerminalFrontEnd fe(pty.slave, pty.slave, facts);
+  fe.AnswerWait = 0ms;
+  fe.Start();
+  TextScreen screen(fe.ScreenRows(), fe.Monochrome());
+  fe.Attach(screen);
+  Console console(screen, &fe);
+  console.SetAttribute(0x1F);
+  screen.SetCursor(1, 1);
+  console.WriteGlyphs("\xC9\xCD\xBB");  // code page 437: a double frame's top
+  fe.Flush();
+  fe.Restore();
+  const std::string bytes = pty.Drain();
+  EXPECT_EQ(pty.term.RowText(1), "┌─┐");
+  EXPECT_FALSE(std::any_of(bytes.begin(), bytes.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 0x80 && b <= 0x9F;
+  }));
+  EXPECT_GT(bytes.rfind("\x1b(B"), bytes.rfind("\x1b(0")) << "the set is left at the end";
+}
+
 // The helper program under a shell that prints the terminal's modes before
 // and after it.
-testsupport::PtyOptions HelperUnderShell(const std::string& mode) {
+testsupport::PtyOptions HelperUnderShell(const std::string& mode, const std::string& term = "xterm") {
   const std::string script = "ulimit -c 0; before=$(stty -g); \"$HELPER\" " + mode +
                              "; status=$?; after=$(stty -g); "
                              "if [ \"$before\" = \"$after\" ]; then echo \"MODES SAME $status\"; "
                              "else echo \"MODES DIFFER $status\"; fi";
   testsupport::PtyOptions options;
   options.argv = {"/bin/sh", "-c", script};
-  options.env = {{"TERM", "xterm"}, {"HELPER", FRONTEND_HELPER}};
+  options.env = {{"TERM", term}, {"HELPER", FRONTEND_HELPER}};
   options.shownFirst = "$ earlier command\r\nearlier output\r\n";
   return options;
 }
@@ -370,6 +396,45 @@ TEST(TerminalFrontEnd, ASignalLeavesTheTerminalAsItWasFound) {
     term.Feed("\x1b[10;80HAB");
     EXPECT_EQ(term.At(10, 80).fg, -1);
     EXPECT_EQ(term.At(11, 1).ch, "B") << "autowrap is on";
+  }
+}
+
+TEST(TerminalFrontEnd, AnEndSendsOnlyTheSequencesTheTerminalTypeHas) {
+  struct Case {
+    std::string term;
+    bool shape;     // Ss, Se
+    bool shown;     // cnorm
+    bool autowrap;  // smam
+    bool keypad;    // rmkx
+  };
+  const Case cases[] = {
+      {"xterm-256color", true, true, true, true},
+      {"screen", false, true, false, true},
+      {"linux", false, true, true, false},
+      {"vt100", false, false, true, true},
+  };
+  for (const Case& c : cases) {
+    for (const bool signalled : {false, true}) {
+      SCOPED_TRACE(c.term + (signalled ? " SIGTERM" : ""));
+      PtySession session(HelperUnderShell(signalled ? "wait" : "key", c.term));
+      ASSERT_TRUE(session.WaitFor(signalled ? "READY" : "PRESS")) << session.Screen().Text();
+      const std::size_t start = session.Output().size();
+      if (signalled) {
+        ASSERT_EQ(::kill(HelperPid(session.Screen()), SIGTERM), 0);
+      } else {
+        session.Send("x");
+      }
+      ASSERT_TRUE(session.WaitFor("MODES SAME")) << session.Screen().Text();
+      EXPECT_EQ(session.Wait(), 0);
+      const std::string all = session.Output();
+      const std::string end = all.substr(start);
+      const auto has = [](const std::string& bytes, std::string_view s) { return bytes.find(s) != std::string::npos; };
+      EXPECT_EQ(has(all, "\x1b[4 q") || has(all, "\x1b[2 q"), c.shape);
+      EXPECT_EQ(has(end, "\x1b[0 q"), c.shape);
+      EXPECT_EQ(has(end, "\x1b[?25h"), c.shown);
+      EXPECT_EQ(has(end, "\x1b[?7h"), c.autowrap);
+      EXPECT_EQ(has(end, "\x1b[?1l\x1b>"), c.keypad);
+    }
   }
 }
 
