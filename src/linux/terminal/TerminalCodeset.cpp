@@ -64,6 +64,7 @@ TerminalCodeset::TerminalCodeset(const std::string& codeset, const std::optional
   const char* on = unibi_get_str(entry, unibi_enter_alt_charset_mode);
   const char* off = unibi_get_str(entry, unibi_exit_alt_charset_mode);
   if (acsc != nullptr && on != nullptr && off != nullptr) {
+    if (const char* ready = unibi_get_str(entry, unibi_ena_acs)) enacs_ = ready;
     smacs_ = on;
     rmacs_ = off;
     for (const char* p = acsc; p[0] != '\0' && p[1] != '\0'; p += 2) {

@@ -35,9 +35,14 @@ class TerminalCodeset {
   void EndLineDrawing(std::string& out);
   // The sequence that leaves the line-drawing set, for an end.
   const std::string& LineDrawingOff() const { return rmacs_; }
+  // The sequence that makes the line-drawing set ready for use (terminfo's
+  // enacs: on screen and the like, smacs only shifts to a set that enacs
+  // designates); written once at the start, empty where the entry has none.
+  const std::string& LineDrawingReady() const { return enacs_; }
 
  private:
   iconv_t convert_ = reinterpret_cast<iconv_t>(-1);
+  std::string enacs_;
   std::string smacs_;
   std::string rmacs_;
   // The terminal's character for each line-drawing character (0: none).

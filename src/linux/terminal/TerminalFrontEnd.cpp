@@ -188,7 +188,10 @@ void TerminalFrontEnd::Start() {
   // must take it out again.
   caps_ = TerminalCapabilities::Of(facts_.term);
   const std::string codeset = facts_.codeset ? *facts_.codeset : TerminalCodeset::LocaleCodeset();
-  if (!TerminalCodeset::IsUtf8(codeset)) codeset_ = std::make_unique<TerminalCodeset>(codeset, facts_.term);
+  if (!TerminalCodeset::IsUtf8(codeset)) {
+    codeset_ = std::make_unique<TerminalCodeset>(codeset, facts_.term);
+    WriteOut(codeset_->LineDrawingReady());
+  }
   modes_.SetRestoreSequence(caps_.keypadOff);
   // Without keys the modes are only watched: the end's sequences and the
   // stop's leave and redraw, with the terminal's own modes throughout.
