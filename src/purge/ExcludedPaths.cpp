@@ -2,24 +2,13 @@
 // at a time, so that doubled slashes and "." components do not count.
 #include "purge/ExcludedPaths.h"
 
+#include "common/platform/FilePattern.h"
+
 namespace vorlix {
 namespace {
 
-// The components of a path, without empty and "." ones.
-std::vector<std::string_view> Components(std::string_view path) {
-  std::vector<std::string_view> parts;
-  while (!path.empty()) {
-    const std::size_t slash = path.find('/');
-    const std::string_view part = path.substr(0, slash);
-    if (!part.empty() && part != ".") parts.push_back(part);
-    if (slash == std::string_view::npos) break;
-    path.remove_prefix(slash + 1);
-  }
-  return parts;
-}
-
 bool HasParentComponent(std::string_view pattern) {
-  for (const std::string_view part : Components(pattern))
+  for (const std::string_view part : PathComponents(pattern))
     if (part == "..") return true;
   return false;
 }
@@ -29,8 +18,8 @@ bool HasParentComponent(std::string_view pattern) {
 // it is the run's whole search, which no pattern leaves out).
 std::optional<std::string> Below(std::string_view pattern, std::string_view directory) {
   if (directory.empty() || directory.front() != '/') return std::nullopt;
-  const std::vector<std::string_view> base = Components(directory);
-  const std::vector<std::string_view> parts = Components(pattern);
+  const std::vector<std::string_view> base = PathComponents(directory);
+  const std::vector<std::string_view> parts = PathComponents(pattern);
   if (parts.size() <= base.size()) return std::nullopt;
   for (std::size_t i = 0; i < base.size(); ++i)
     if (parts[i] != base[i]) return std::nullopt;

@@ -23,20 +23,13 @@
 #include <vector>
 
 #include "support/ProcessRun.h"
+#include "support/PurgeFixture.h"
 #include "support/TempDir.h"
 
 namespace vorlix::testsupport {
 namespace {
 
 constexpr int Files = 4000;
-
-void AddOldFiles(TempDir& dir) {
-  for (int i = 0; i < Files; ++i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "f%05d.tmp", i);
-    dir.AddFile(name, 10, 100);
-  }
-}
 
 std::vector<std::string> LinesOf(const std::string& text) {
   std::vector<std::string> lines;
@@ -90,7 +83,7 @@ TEST(StopSignal, ASignalEndsAJsonRunByItselfWithEveryErasedFileRecorded) {
   for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(sig);
     TempDir dir;
-    AddOldFiles(dir);
+    AddNumberedOldFiles(dir, Files);
     const ProcessResult run = RunProcess(JsonRun, "", dir.Path(), {}, 30000, [&](pid_t pid, int outFd) {
       ASSERT_TRUE(WaitUntilFull(outFd));
       ::kill(pid, sig);
@@ -117,7 +110,7 @@ TEST(StopSignal, ASignalEndsAJsonRunByItselfWithEveryErasedFileRecorded) {
 // goes on to its end.
 TEST(StopSignal, ASignalTheCallerIgnoresStaysIgnored) {
   TempDir dir;
-  AddOldFiles(dir);
+  AddNumberedOldFiles(dir, Files);
   const ProcessResult run =
       RunProcess({"/bin/sh", "-c", "trap '' TERM; exec \"$0\" --json -y '*.tmp' 30 A", VORLIX_BINARY}, "", dir.Path(),
                  {}, 30000, [&](pid_t pid, int outFd) {
@@ -137,7 +130,7 @@ TEST(StopSignal, ASecondSignalEndsARunStuckInAWriteAtOnce) {
                   "never during the blocked write";
 #endif
   TempDir dir;
-  AddOldFiles(dir);
+  AddNumberedOldFiles(dir, Files);
   int ended = -1;
   RunProcess(JsonRun, "", dir.Path(), {}, 30000, [&](pid_t pid, int outFd) {
     ASSERT_TRUE(WaitUntilFull(outFd));
@@ -174,7 +167,7 @@ TEST(StopSignal, AnOutputThatCannotBeWrittenEndsTheRunWithOne) {
                         Case{"closed pipe", "| head -c 10 > /dev/null", "Broken pipe", 2 * RecordsInABuffer + 1}}) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    AddOldFiles(dir);
+    AddNumberedOldFiles(dir, Files);
     const std::string script =
         "trap '' PIPE; { \"$0\" --json -y '*.tmp' 30 A; echo \"status $?\" >&2; } " + c.redirection;
     const ProcessResult run = RunProcess({"/bin/sh", "-c", script, VORLIX_BINARY}, "", dir.Path());

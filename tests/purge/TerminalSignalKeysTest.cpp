@@ -25,14 +25,6 @@ namespace {
 
 constexpr int Files = 5000;
 
-void AddOldFiles(TempDir& dir) {
-  for (int i = 0; i < Files; ++i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "f%05d.tmp", i);
-    dir.AddFile(name, 10, 100);
-  }
-}
-
 // The run under a shell, as at a prompt: the program is in the terminal's
 // foreground, and the shell reports its status. The shell's own trap keeps
 // it alive through a Ctrl-C or Ctrl-\ that it gets beside the program (the
@@ -89,7 +81,7 @@ TEST(TerminalSignalKeys, KeysDuringAnAutomaticRun) {
                         Case{"Esc", "\x1b", 0, false}}) {
     SCOPED_TRACE(std::string(c.name) + (yes ? " after --yes" : " after the key"));
     TempDir dir;
-    AddOldFiles(dir);
+    AddNumberedOldFiles(dir, Files);
     PtySession s = StartRun(dir, yes, "echo \"status $?\"; read -r k; echo \"kept [$k]\"");
     ConfirmAndWaitForTheRun(s, yes, dir);
     // A line typed ahead for the shell, then the key. (In its own modes the
@@ -126,7 +118,7 @@ TEST(TerminalSignalKeys, CtrlZStopsTheRunUntilTheShellsFg) {
   for (const bool yes : {false, true}) {
   SCOPED_TRACE(yes ? "after --yes" : "after the key");
   TempDir dir;
-  AddOldFiles(dir);
+  AddNumberedOldFiles(dir, Files);
   PtySession s = StartRun(dir, yes, "echo \"stopped $?\"; read go; fg >/dev/null; echo \"status $?\"", true);
   ConfirmAndWaitForTheRun(s, yes, dir);
   s.Send("\x1a");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,16 @@ inline PtyOptions VorlixInTerminal(const TempDir& dir, const std::vector<std::st
 }
 
 // Joins lines, each ended by a line feed.
+// `count` old files (10 bytes, 100 days) named f00000.tmp and on, for a
+// run long enough to be stopped in the middle.
+inline void AddNumberedOldFiles(TempDir& dir, int count) {
+  for (int i = 0; i < count; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "f%05d.tmp", i);
+    dir.AddFile(name, 10, 100);
+  }
+}
+
 inline std::string Lines(const std::vector<std::string>& lines) {
   std::string text;
   for (const auto& line : lines) text += line + "\n";

@@ -45,6 +45,18 @@ bool SameChar(std::string_view pattern, std::size_t p, std::string_view name, st
 
 }  // namespace
 
+std::vector<std::string_view> PathComponents(std::string_view path) {
+  std::vector<std::string_view> parts;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    if (!part.empty() && part != ".") parts.push_back(part);
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return parts;
+}
+
 MaskParts SplitMask(std::string_view mask) {
   const std::size_t slash = mask.rfind('/');
   if (slash == std::string_view::npos) return MaskParts{".", std::string(mask), {}};

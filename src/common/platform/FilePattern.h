@@ -26,6 +26,10 @@ struct MaskParts {
 // the root ("/"); trailing slashes of any other directory part are dropped.
 MaskParts SplitMask(std::string_view mask);
 
+// The components of a path in order, without the empty ones (of doubled or
+// trailing slashes) and ".", which name no step; ".." stays.
+std::vector<std::string_view> PathComponents(std::string_view path);
+
 // Whether a name begins with ".".
 bool IsHiddenName(std::string_view name);
 

@@ -25,17 +25,11 @@
 #include "linux/system/LocalDates.h"
 #include "linux/system/SafeDirectoryWalk.h"
 #include "linux/system/SearchErrors.h"
+#include "linux/system/StatxMountId.h"
 #include "linux/system/UnlinkBarriers.h"
 
 namespace vorlix {
 namespace {
-
-// The mount id of statx (Linux 5.8), by its number where the headers are older.
-#ifdef STATX_MNT_ID
-constexpr unsigned StatxMountId = STATX_MNT_ID;
-#else
-constexpr unsigned StatxMountId = 0x1000U;
-#endif
 
 // A descriptor closed when it goes.
 class FileDescriptor {

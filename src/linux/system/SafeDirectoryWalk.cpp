@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/errors/ErrorCodes.h"
+#include "common/platform/FilePattern.h"
 #include "linux/system/SearchErrors.h"
 
 namespace vorlix {
@@ -58,14 +59,7 @@ struct Pending {
 // Puts the components of `path` on the stack, so that the first comes off
 // first; empty components and "." take no step.
 void PushComponents(std::string_view path, std::vector<Pending>& todo) {
-  std::vector<std::string_view> parts;
-  while (!path.empty()) {
-    const std::size_t slash = path.find('/');
-    const std::string_view part = path.substr(0, slash);
-    if (!part.empty() && part != ".") parts.push_back(part);
-    if (slash == std::string_view::npos) break;
-    path.remove_prefix(slash + 1);
-  }
+  const std::vector<std::string_view> parts = PathComponents(path);
   for (auto part = parts.rbegin(); part != parts.rend(); ++part) todo.push_back(Pending{std::string(*part), {}, 0});
 }
 

@@ -13,19 +13,10 @@
 
 #include "common/errors/ErrorCodes.h"
 #include "linux/system/LinuxFileSystem.h"
+#include "linux/system/StatxMountId.h"
 
 namespace vorlix {
 namespace {
-
-// The mount id of statx (Linux 5.8), by its number where the headers are older.
-#ifdef STATX_MNT_ID
-constexpr unsigned StatxMountId = STATX_MNT_ID;
-#else
-constexpr unsigned StatxMountId = 0x1000U;
-#endif
-#ifndef STATX_ATTR_MOUNT_ROOT
-#define STATX_ATTR_MOUNT_ROOT 0x2000
-#endif
 
 constexpr std::uint64_t Barring = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
 
@@ -42,7 +33,7 @@ bool AttributesKnown(std::uint64_t mask) { return (mask & Barring) == Barring; }
 bool LookBarsUnlink(std::uint64_t attributes, std::uint64_t mask, std::uint64_t mount, bool hasMount,
                     std::uint64_t directoryMount, bool directoryHasMount, std::uint16_t& code) {
   if (!AttributesKnown(mask)) return false;
-  const bool mountRoot = (mask & STATX_ATTR_MOUNT_ROOT) != 0 ? (attributes & STATX_ATTR_MOUNT_ROOT) != 0
+  const bool mountRoot = (mask & StatxMountRoot) != 0 ? (attributes & StatxMountRoot) != 0
                                                              : hasMount && directoryHasMount && mount != directoryMount;
   code = (attributes & Barring) != 0 ? error_code::AccessDenied
          : mountRoot                  ? error_code::SharingViolation
@@ -78,8 +69,8 @@ std::uint16_t FileBarsUnlink(int directory, const char* name, std::uint64_t devi
     }
   }
   if (barred) return error_code::AccessDenied;
-  const bool mountRoot = (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0
-                             ? (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0
+  const bool mountRoot = (info.stx_attributes_mask & StatxMountRoot) != 0
+                             ? (info.stx_attributes & StatxMountRoot) != 0
                              : hasMount && (info.stx_mask & StatxMountId) != 0 && info.stx_mnt_id != directoryMount;
   return mountRoot ? error_code::SharingViolation : error_code::None;
 }
